@@ -1,0 +1,21 @@
+// Process entry and exit, the main window, and two helpers other modules call.
+#pragma once
+
+#include <platform/platform.h>
+
+constexpr const char* instanceGuardName = "20030410_Orvendel_produce";
+constexpr const char* windowTitle = "KelmoraTyping";
+constexpr int windowWidth = 640;  // outer size: frame, caption and menu bar included
+constexpr int windowHeight = 480;
+
+// The backend's main calls this once; returns the process exit code.
+int programMain(int showCommand);
+// The steps of programMain before the message loop: true with the window made and
+// shown, false with *exitCode set (second copy, no class, no window).
+bool startProgram(int showCommand, int* exitCode);
+uint16_t registerMainClass(Instance instance);
+int createMainWindow(Instance instance, int showCommand);
+// Window set-up: centre on the whole primary screen. Returns 0.
+int centreWindow(Window window);
+// The program's file name without its folder; 0 (nothing written) when it does not fit.
+int programFileName(char* buffer, int capacity);

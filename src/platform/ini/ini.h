@@ -1,0 +1,17 @@
+// Private-profile (INI) files for backends that have no such service: the
+// semantics programs written for Windows rely on, in portable C++.
+#pragma once
+
+// The value of key in section of the file at path, or fallback when the file,
+// section or key is absent or unreadable. Section and key names match whatever
+// their letter case; the first match wins. At most capacity-1 bytes, always
+// NUL-terminated (capacity > 0).
+void iniRead(const char* path, const char* section, const char* key, const char* fallback,
+             char* buffer, int capacity);
+
+// Sets key in section to value, leaving every other byte of the file as it was;
+// creates the file, its folder, the section or the key as needed. Atomic: the new
+// file is written beside the old one, flushed, then renamed over it. On failure
+// returns false with the reason (the system's words) in error.
+bool iniWrite(const char* path, const char* section, const char* key, const char* value,
+              char* error, int errorCapacity);

@@ -1,0 +1,210 @@
+// The platform contract: everything the core may ask of the machine, and the one
+// entry through which the machine's events reach the core.
+//
+// The core (src/app, src/game, src/view, src/records) includes this header and the
+// standard library, nothing else. Exactly one backend (qt, win32 or sim) implements
+// every function declared under "Services" and calls mainWindowProc for every event.
+// Texts crossing this line are NUL-terminated CP932 bytes; a backend converts them
+// to its own encoding at its edge.
+//
+// Rules every backend keeps, because the game's rules depend on them:
+//  1. Input is delivered before a paint, a paint before a timer tick. A paint is
+//     delivered only when no input waits; repaint requests merge into one pending
+//     update region; a timer that fell behind ticks once, not once per missed period.
+//  2. A paint is clipped to the update region; what the window showed elsewhere
+//     stays. A new or restored window starts erased to black.
+//  3. A paint that returns without beginPaint leaves the region pending, and the
+//     paint is delivered again as soon as no input waits.
+//  4. No paints while the window is minimised; restoring invalidates the whole
+//     client area with erase.
+//  5. messageBox runs a nested loop: timer ticks and paints of the main window go on,
+//     its input is held off (dropped), and the answer is returned.
+//  6. destroyWindow delivers MsgDestroy before it returns; postQuit ends the loop.
+#pragma once
+
+#include <cstdint>
+
+// ---- Handles (opaque to the core; each backend defines the pointee) ----
+struct PlatformWindow;
+struct PlatformFont;
+struct PlatformSurface;
+struct PlatformPaint;
+struct PlatformPen;
+struct PlatformMenu;
+struct PlatformGuard;
+struct PlatformInstance;
+using Instance = PlatformInstance*;  // the running program's module
+using Window = PlatformWindow*;
+using Font = PlatformFont*;
+using Surface = PlatformSurface*;  // a memory surface holding one loaded picture
+using PaintDc = PlatformPaint*;    // valid between beginPaint and endPaint
+using Pen = PlatformPen*;
+using Menu = PlatformMenu*;
+using InstanceGuard = PlatformGuard*;
+
+struct Rect {
+    int32_t left, top, right, bottom;  // right and bottom exclusive
+};
+
+using Colour = uint32_t;  // 0x00BBGGRR: red in the low byte
+constexpr Colour makeColour(int r, int g, int b) {
+    return Colour(r) | Colour(g) << 8 | Colour(b) << 16;
+}
+
+// ---- Events in ----
+enum Message : uint32_t {
+    MsgCreate = 1,     // window made, not yet shown; sent from inside createWindow
+    MsgDestroy,        // window going away; sent from inside destroyWindow
+    MsgPaint,          // update region not empty and no input waits
+    MsgClose,          // close button, system menu, Alt+F4
+    MsgChar,           // wParam: the character code, as Windows' WM_CHAR gives it
+    MsgLButtonDown,    // wParam, lParam: modifiers and position (unused by the game)
+    MsgRButtonDown,    //
+    MsgCommand,        // wParam: low 16 bits are the menu command id
+    MsgTimer,          // wParam: the timer id
+    MsgInitMenuPopup,  // a drop-down of the bar (or the system menu) is about to open
+};
+
+// The core's one entry point. The backend calls it for every event of the main
+// window; the result is the message's answer (0 for everything the game handles).
+int32_t mainWindowProc(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// ---- Services out ----
+
+// Start-up, first thing: the running program's module handle.
+Instance moduleInstance();
+
+// Window class and window.
+enum MenuKind : uint8_t { MenuDropDown, MenuItem, MenuSeparator, MenuBarCommand };
+struct MenuEntry {
+    MenuKind kind;     // drop-downs open with their items; a bar command has no drop-down
+    const char* text;  // CP932, Windows-style '&' before the mnemonic letter
+    uint16_t command;  // command id for items and bar commands, else 0
+};
+struct WindowClass {
+    const char* className;   // CP932
+    const char* iconName;    // icon group resource, e.g. "MYICON"
+    const MenuEntry* menu;   // the menu bar every window of the class gets
+    int menuCount;
+};
+// Program start-up (once): record the class. Returns non-zero on success.
+uint16_t registerWindowClass(const WindowClass& windowClass);
+// Program start-up (once): make the main window of the registered class, outer size
+// width by height, fixed size, caption, system menu and minimise box only. Sends
+// MsgCreate before it returns. Returns null when no window can be made.
+Window createWindow(const char* className, const char* title, int width, int height);
+// Start-up, after createWindow: show the window as showCommand says (0 normal, 1 minimised).
+void showWindow(Window window, int showCommand);
+// Start-up, after showWindow: deliver the first paint now if the window is visible.
+void updateWindow(Window window);
+// Start-up, last: run the message loop until postQuit; returns the quit code.
+int runMessageLoop();
+// Close confirmed: sends MsgDestroy before it returns; the window is gone afterwards.
+void destroyWindow(Window window);
+// Esc handler, after a synchronous close: false once destroyWindow has run.
+bool windowExists(Window window);
+// MsgDestroy handler: ends runMessageLoop with this code once the handler returns.
+void postQuit(int exitCode);
+// Mark rc (client pixels; null = whole client area) for repaint; erase fills the
+// region black before the next paint. Any handler calls it; nothing is drawn now.
+void invalidate(Window window, const Rect* rc, bool erase);
+// Centring at window set-up: the primary screen's full size in pixels.
+void screenSize(int* width, int* height);
+// Centring: the window's outer rectangle in screen coordinates.
+Rect windowRect(Window window);
+// Centring: move the window's outer rectangle; size unchanged by the game.
+void moveWindow(Window window, int x, int y, int width, int height, bool repaint);
+
+// Painting. Every paint gets a fresh context: font, colour and mode never carry over.
+// Painters, first: validates the update region and gives its bounding box; every
+// drawing until endPaint is clipped to the region (not just the box).
+PaintDc beginPaint(Window window, Rect* rcPaint);
+// Painters, last.
+void endPaint(Window window, PaintDc dc);
+// Painters and the wipe: copy width x height pixels from (srcX, srcY) of the surface
+// to (x, y) of the window, clipped. A null surface copies black.
+void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source, int srcX,
+                 int srcY);
+// Painters: returns the font that was selected (null at the start of a paint).
+Font selectFont(PaintDc dc, Font font);
+// Painters: text colour for drawText.
+void setTextColour(PaintDc dc, Colour colour);
+// Painters: transparent text background; returns the mode to restore.
+int setTransparentMode(PaintDc dc);
+// Painters, before endPaint: put back the mode setTransparentMode returned.
+void restoreMode(PaintDc dc, int mode);
+enum DrawFlags : uint32_t { DrawLeft = 0, DrawCenter = 1 };
+// Painters: text (CP932, '\n' starts a new line) in rc, top-aligned, left or
+// centred, clipped to rc and to the update region.
+void drawText(PaintDc dc, const char* text, const Rect& rc, uint32_t flags);
+// Wipe frame: a solid one-pixel pen; the wipe makes, selects, restores and deletes it.
+Pen makePen(Colour colour);
+Pen selectPen(PaintDc dc, Pen pen);
+void deletePen(Pen pen);
+// Wipe frame: a line with the selected pen from (x0, y0) up to but excluding (x1, y1).
+void drawLine(PaintDc dc, int x0, int y0, int x1, int y1);
+
+// Resources, made at window set-up and released at the confirmed close.
+// Font of cell height `height` (pixels), average width (0 = natural), weight
+// 100..900, charset and face (CP932). Never null in practice; not checked.
+Font createFont(int height, int width, int weight, int charset, const char* face);
+void deleteFont(Font font);
+// The picture resource `name` ("TOP", "GAME", "HISCORE") in a memory surface, kept
+// decoded for copySurface. Null when it cannot be loaded (then it copies black).
+Surface loadPicture(Instance instance, const char* name);
+void releasePicture(Surface surface);
+// Window set-up: the window's menu bar, for enableMenuItem.
+Menu windowMenu(Window window);
+// Drop-down about to open: enable or gray the item with this command id.
+void enableMenuItem(Menu menu, uint16_t command, bool enabled);
+// After the enabling rules: show the bar's new state.
+void drawMenuBar(Window window);
+
+// Time.
+// Window set-up and game start: periodic MsgTimer with this id every periodMs;
+// starting a running id restarts it with a fresh period. Non-zero on success.
+uint32_t setTimer(Window window, uint32_t id, uint32_t periodMs);
+// Time over and close: false when no such timer ran.
+bool killTimer(Window window, uint32_t id);
+// Judge and play painter: milliseconds since the system started, wrapping at 2^32.
+uint32_t systemMs();
+// Window set-up (seeding): calendar time in whole seconds.
+int64_t calendarSeconds();
+
+// Boxes and sound.
+enum BoxStyle : uint32_t {
+    BoxOk = 0x0,
+    BoxYesNo = 0x4,
+    BoxIconWarning = 0x30,
+    BoxIconQuestion = 0x20,
+    BoxIconInformation = 0x40,
+};
+enum BoxAnswer : int { AnswerNone = 0, AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
+// Any handler: a modal box (owner null = no owner) running rule 5; returns the
+// answer, AnswerNone when no box could be shown (the caller treats it as No).
+int messageBox(Window owner, const char* text, const char* caption, uint32_t style);
+// Judge, on a miss: the error sound, asynchronous.
+void beep();
+
+// Process.
+// Start-up: take the system-wide name; *alreadyExists is set when another running
+// copy holds it. The guard lives until releaseInstanceGuard (null: no guard at all).
+InstanceGuard takeInstanceGuard(const char* name, bool* alreadyExists);
+void releaseInstanceGuard(InstanceGuard guard);
+// Second-copy warning: the program's full path into buffer; returns its length, 0
+// when it is unknown or does not fit with its terminator.
+int programPath(char* buffer, int capacity);
+// Second-copy warning: the separator between folder and file in programPath.
+char pathSeparator();
+// Records: the value of key in section of the records file `fileName` (a bare file
+// name the backend places in the user's data folder), or `fallback` when the file,
+// section or key is absent. At most capacity-1 bytes, always NUL-terminated.
+void readProfileString(const char* section, const char* key, const char* fallback,
+                       char* buffer, int capacity, const char* fileName);
+// Records: set key in section to value, atomically, creating the file and its
+// folder as needed. On failure the records file is left as it was, one line naming
+// the file and the reason goes to standard error, and false is returned.
+bool writeProfileString(const char* section, const char* key, const char* value,
+                        const char* fileName);
+// Default handling of a message the core does not answer itself.
+int32_t defaultWindowProc(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);

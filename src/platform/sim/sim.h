@@ -1,0 +1,103 @@
+// The simulated platform's test-driving API. Tests and benchmarks reset it, boot
+// the core on it, feed it events and virtual time, and read back what the core did.
+// Every input call delivers its event, then pumps the loop at the current virtual
+// time (pending paints, then due timers); no time passes unless a call says so.
+#pragma once
+
+#include <platform/platform.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SimConfig {
+    uint32_t startMs = 5000000;        // systemMs() at reset
+    int64_t calendarSeconds = 1700000000;
+    int screenWidth = 1920, screenHeight = 1080;
+    int clientWidth = 634, clientHeight = 434;  // what a 640 by 480 window leaves inside
+    std::string recordsDir;            // folder for the records file; empty: a fresh temp folder
+    std::string programPath = "C:\\games\\typing.exe";
+    char pathSeparator = '\\';
+};
+
+struct SimText {  // one drawText call
+    std::string text;   // the CP932 bytes as drawn
+    Rect rc;            // the rectangle passed
+    Font font;          // the font selected then (null if none)
+    Colour colour;      // the text colour then
+    uint32_t flags;     // DrawLeft or DrawCenter
+    bool transparent;   // background mode was transparent
+    std::vector<Rect> clip;  // the update region it was clipped to
+    uint32_t atMs;      // virtual time of the draw
+};
+
+struct SimBox {  // one messageBox call
+    std::string text, caption;  // CP932
+    uint32_t style;
+    bool owned;      // had an owner window
+    int answer;      // what it returned
+    uint32_t atMs;   // when it opened
+};
+
+struct SimFont {  // one makeFont call
+    int height, width, weight, charset;
+    std::string face;
+    bool deleted;
+};
+
+// ---- Set-up ----
+void simReset(const SimConfig& config = {});
+// The picture a resource name loads: width*height pixels 0x00RRGGBB, row 0 at the top.
+// Unset names load a solid picture of a colour derived from the name.
+void simSetPicture(const char* name, std::vector<uint32_t> pixels, int width = 640,
+                   int height = 480);
+void simSetPictureMissing(const char* name);  // loadPicture gives null
+void simHoldGuard(const char* name);          // another copy holds this name
+void simFailNextKillTimer(uint32_t id);       // the next killTimer of id fails
+void simFailNextSetTimer(uint32_t id);        // the next setTimer of id fails
+// Answers of the next boxes, in order, each staying up upMs of virtual time (its
+// nested loop runs timers and paints meanwhile). Unscripted boxes answer No (Yes/No)
+// or Ok at once. AnswerNone means the box could not be shown.
+void simQueueBoxAnswer(int answer, uint32_t upMs = 0);
+
+// ---- Driving ----
+bool simBoot(int showCommand = 0);  // the core's start-up up to the message loop
+void simChar(uint32_t code);        // one character event
+void simType(const char* text);     // one character event per byte
+void simLeftClick();
+void simRightClick();
+void simCommand(uint16_t id);       // a menu item chosen
+void simCloseButton();              // the caption's close button
+void simOpenMenu();                 // a drop-down about to open (runs the enabling rules)
+void simAdvance(uint32_t ms);       // run the loop for ms of virtual time
+void simStall(uint32_t ms);         // time passes with nothing dispatched (busy machine)
+void simMinimise();
+void simRestore();
+void simUncover();                  // another window moved away: whole area invalid, erased
+void simPump();                     // deliver what is pending now
+
+// ---- Reading back ----
+uint32_t simNow();
+Window simWindow();                 // null before boot and after destroy
+const std::vector<SimText>& simTexts();
+void simClearTexts();
+const std::vector<SimBox>& simBoxes();
+int simBeeps();
+uint32_t simPixel(int x, int y);    // framebuffer, 0x00RRGGBB
+int simPaints();                    // MsgPaint deliveries so far
+std::vector<Rect> simPendingRegion();
+bool simMinimised();
+bool simQuitPosted();
+int simQuitCode();
+bool simTimerRunning(uint32_t id);
+uint32_t simTimerPeriod(uint32_t id);
+SimFont simFontOf(Font font);
+int simLiveFonts();
+int simLivePictures();
+int simLivePens();
+bool simMenuEnabled(uint16_t command);
+int simMenuBarDraws();
+Rect simWindowRect();
+const std::vector<std::string>& simCalls();  // ordered log of lifecycle calls (see sim.cpp)
+const std::vector<std::string>& simErrors(); // lines the backend wrote to standard error
+std::string simRecordsPath();       // full path of the records file

@@ -1,0 +1,21 @@
+// Shared test set-up: a fresh game state, layout and simulated platform per test.
+#pragma once
+
+#include <app/state.h>
+#include <platform/sim/sim.h>
+
+#include <gtest/gtest.h>
+
+// Puts the game state, the two movable rectangles and the simulated platform back
+// to how a fresh process finds them.
+void resetWorld(const SimConfig& config = {});
+
+class SimTest : public ::testing::Test {
+  protected:
+    void SetUp() override { resetWorld(); }
+};
+
+// Boots the program and runs its opening wipe to the end (title painted).
+void bootToTitle();
+// Advances frame by frame until the running wipe ends.
+void finishWipe();
