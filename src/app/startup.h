@@ -5,7 +5,7 @@
 
 constexpr const char* instanceGuardName = "20030410_Orvendel_produce";
 constexpr const char* windowTitle = "KelmoraTyping";
-constexpr int windowWidth = 640;  // outer size: frame, caption and menu bar included
+constexpr int windowWidth = 640; // outer size: frame, caption and menu bar included
 constexpr int windowHeight = 480;
 
 // The backend's main calls this once; returns the process exit code.

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 struct PhraseEntry {
-    char romaji[64];       // ASCII capitals, digits, ! % , - . ? and at most one '\n'
-    char displayText[64];  // CP932 kana and kanji
+    char romaji[64];      // ASCII capitals, digits, ! % , - . ? and at most one '\n'
+    char displayText[64]; // CP932 kana and kanji
 };
 static_assert(sizeof(PhraseEntry) == 128);
 

@@ -33,36 +33,36 @@ struct PlatformPen;
 struct PlatformMenu;
 struct PlatformGuard;
 struct PlatformInstance;
-using Instance = PlatformInstance*;  // the running program's module
+using Instance = PlatformInstance*; // the running program's module
 using Window = PlatformWindow*;
 using Font = PlatformFont*;
-using Surface = PlatformSurface*;  // a memory surface holding one loaded picture
-using PaintDc = PlatformPaint*;    // valid between beginPaint and endPaint
+using Surface = PlatformSurface*; // a memory surface holding one loaded picture
+using PaintDc = PlatformPaint*;   // valid between beginPaint and endPaint
 using Pen = PlatformPen*;
 using Menu = PlatformMenu*;
 using InstanceGuard = PlatformGuard*;
 
 struct Rect {
-    int32_t left, top, right, bottom;  // right and bottom exclusive
+    int32_t left, top, right, bottom; // right and bottom exclusive
 };
 
-using Colour = uint32_t;  // 0x00BBGGRR: red in the low byte
+using Colour = uint32_t; // 0x00BBGGRR: red in the low byte
 constexpr Colour makeColour(int r, int g, int b) {
     return Colour(r) | Colour(g) << 8 | Colour(b) << 16;
 }
 
 // ---- Events in ----
 enum Message : uint32_t {
-    MsgCreate = 1,     // window made, not yet shown; sent from inside createWindow
-    MsgDestroy,        // window going away; sent from inside destroyWindow
-    MsgPaint,          // update region not empty and no input waits
-    MsgClose,          // close button, system menu, Alt+F4
-    MsgChar,           // wParam: the character code, as Windows' WM_CHAR gives it
-    MsgLButtonDown,    // wParam, lParam: modifiers and position (unused by the game)
-    MsgRButtonDown,    //
-    MsgCommand,        // wParam: low 16 bits are the menu command id
-    MsgTimer,          // wParam: the timer id
-    MsgInitMenuPopup,  // a drop-down of the bar (or the system menu) is about to open
+    MsgCreate = 1,    // window made, not yet shown; sent from inside createWindow
+    MsgDestroy,       // window going away; sent from inside destroyWindow
+    MsgPaint,         // update region not empty and no input waits
+    MsgClose,         // close button, system menu, Alt+F4
+    MsgChar,          // wParam: the character code, as Windows' WM_CHAR gives it
+    MsgLButtonDown,   // wParam, lParam: modifiers and position (unused by the game)
+    MsgRButtonDown,   //
+    MsgCommand,       // wParam: low 16 bits are the menu command id
+    MsgTimer,         // wParam: the timer id
+    MsgInitMenuPopup, // a drop-down of the bar (or the system menu) is about to open
 };
 
 // The core's one entry point. The backend calls it for every event of the main
@@ -77,14 +77,14 @@ Instance moduleInstance();
 // Window class and window.
 enum MenuKind : uint8_t { MenuDropDown, MenuItem, MenuSeparator, MenuBarCommand };
 struct MenuEntry {
-    MenuKind kind;     // drop-downs open with their items; a bar command has no drop-down
-    const char* text;  // CP932, Windows-style '&' before the mnemonic letter
-    uint16_t command;  // command id for items and bar commands, else 0
+    MenuKind kind;    // drop-downs open with their items; a bar command has no drop-down
+    const char* text; // CP932, Windows-style '&' before the mnemonic letter
+    uint16_t command; // command id for items and bar commands, else 0
 };
 struct WindowClass {
-    const char* className;   // CP932
-    const char* iconName;    // icon group resource, e.g. "MYICON"
-    const MenuEntry* menu;   // the menu bar every window of the class gets
+    const char* className; // CP932
+    const char* iconName;  // icon group resource, e.g. "MYICON"
+    const MenuEntry* menu; // the menu bar every window of the class gets
     int menuCount;
 };
 // Program start-up (once): record the class. Returns non-zero on success.
@@ -199,8 +199,8 @@ char pathSeparator();
 // Records: the value of key in section of the records file `fileName` (a bare file
 // name the backend places in the user's data folder), or `fallback` when the file,
 // section or key is absent. At most capacity-1 bytes, always NUL-terminated.
-void readProfileString(const char* section, const char* key, const char* fallback,
-                       char* buffer, int capacity, const char* fileName);
+void readProfileString(const char* section, const char* key, const char* fallback, char* buffer,
+                       int capacity, const char* fileName);
 // Records: set key in section to value, atomically, creating the file and its
 // folder as needed. On failure the records file is left as it was, one line naming
 // the file and the reason goes to standard error, and false is returned.

@@ -4,21 +4,21 @@
 
 #include <platform/platform.h>
 
-extern Rect rcDisplay;       // play: the phrase in kana and kanji
-extern Rect rcRomaji;        // play: the romaji prompt (left edge from promptLeft)
-extern Rect rcTyped;         // play: the typed echo (left edge from promptLeft)
-extern Rect rcScore;         // play: "%d点"
-extern Rect rcCombo;         // play: "%dCombo"
-extern Rect rcReaction;      // play: reaction time or "MISS!"
-extern Rect rcTimeLeft;      // play: "残り　%d秒"
-extern Rect rcCountdown;     // countdown: the digit or "Start!!"
-extern Rect rcTimeOver;      // time over: "TimeOver"
-extern Rect rcGameScore;     // records: this game's score
-extern Rect rcGameMaxCombo;  // records: this game's largest combo
-extern Rect rcCongrat;       // records: "Congraturation!!"
-extern Rect rcHiScore;       // records: the high score
-extern Rect rcBestCombo;     // records: the best combo
-extern Rect rcPressReturn;   // title: "press RETURN key to start"
+extern Rect rcDisplay;      // play: the phrase in kana and kanji
+extern Rect rcRomaji;       // play: the romaji prompt (left edge from promptLeft)
+extern Rect rcTyped;        // play: the typed echo (left edge from promptLeft)
+extern Rect rcScore;        // play: "%d点"
+extern Rect rcCombo;        // play: "%dCombo"
+extern Rect rcReaction;     // play: reaction time or "MISS!"
+extern Rect rcTimeLeft;     // play: "残り　%d秒"
+extern Rect rcCountdown;    // countdown: the digit or "Start!!"
+extern Rect rcTimeOver;     // time over: "TimeOver"
+extern Rect rcGameScore;    // records: this game's score
+extern Rect rcGameMaxCombo; // records: this game's largest combo
+extern Rect rcCongrat;      // records: "Congraturation!!"
+extern Rect rcHiScore;      // records: the high score
+extern Rect rcBestCombo;    // records: the best combo
+extern Rect rcPressReturn;  // title: "press RETURN key to start"
 
 constexpr Colour colourBlack = makeColour(0, 0, 0);
 constexpr Colour colourOrange = makeColour(255, 150, 0);
@@ -29,7 +29,7 @@ constexpr Colour colourGold = makeColour(255, 200, 0);
 constexpr int SHIFTJIS_CHARSET = 128;
 constexpr int FW_THIN = 100;
 constexpr int FW_SEMIBOLD = 600;
-constexpr int layoutWidth = 640;  // the pictures' and the wipe's width
+constexpr int layoutWidth = 640; // the pictures' and the wipe's width
 constexpr int layoutHeight = 480;
 
 // Window set-up: the five fonts are made with this, in the painters' order.

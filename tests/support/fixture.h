@@ -19,3 +19,14 @@ class SimTest : public ::testing::Test {
 void bootToTitle();
 // Advances frame by frame until the running wipe ends.
 void finishWipe();
+
+// From the title: Enter, the wipe, and the countdown painted with its first number.
+void enterCountdown();
+// From the title: through the countdown onto the play screen (4 clock ticks).
+void enterPlaying();
+// The key a player presses for the next romaji character (lower-case letters).
+char keyFor(char romaji);
+// Types the next character of the current phrase correctly.
+void typeNextCorrect();
+// The texts drawn since the last simClearTexts() in rc, in order.
+std::vector<SimText> textsIn(const Rect& rc);

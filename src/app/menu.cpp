@@ -1,0 +1,24 @@
+// The menu bar: two drop-downs and a command on the bar, enabled by screen.
+#include <app/menu.h>
+#include <app/state.h>
+
+const MenuEntry menuTable[] = {
+    {MenuDropDown, "ゲーム(&G)", 0},
+    {MenuItem, "ゲームスタート(&S)", IDM_START},
+    {MenuSeparator, "", 0},
+    {MenuItem, "タイトルに戻る(&T)", IDM_TITLE},
+    {MenuDropDown, "ハイスコア(&H)", 0},
+    {MenuItem, "ハイスコアを見る(&L)", IDM_RECORDS},
+    {MenuItem, "初期化(&I)", IDM_RESET},
+    {MenuBarCommand, "終了(&Z)", IDM_EXIT},
+};
+const int menuTableCount = int(sizeof menuTable / sizeof menuTable[0]);
+
+// The rules look at the screen alone: during a wipe the items show the target's state.
+void applyMenuRules(Window window) {
+    enableMenuItem(game.menu, IDM_TITLE, game.screen != ScreenTitle);
+    enableMenuItem(game.menu, IDM_RECORDS,
+                   game.screen == ScreenTitle || game.screen == ScreenTimeOver);
+    enableMenuItem(game.menu, IDM_RESET, game.screen == ScreenRecords);
+    drawMenuBar(window);
+}

@@ -1,0 +1,79 @@
+// Process entry and exit: the single-instance guard, the main window and the loop.
+#include <app/menu.h>
+#include <app/startup.h>
+#include <app/state.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* mainClassName = "たいぴんぐ（仮）";
+InstanceGuard instanceGuard = nullptr; // lives as long as the process
+
+// A second copy names itself in a warning with no owner, then leaves with 0.
+void warnSecondCopy() {
+    char name[128];
+    if (programFileName(name, sizeof name) == 0) name[0] = '\0';
+    char text[1024];
+    std::snprintf(text, sizeof text, "%s\n二重起動しちゃだめだよ？", name);
+    messageBox(nullptr, text, "二重起動", BoxOk | BoxIconWarning);
+}
+
+} // namespace
+
+bool startProgram(int showCommand, int* exitCode) {
+    game.instance = moduleInstance();
+    bool alreadyExists = false;
+    instanceGuard = takeInstanceGuard(instanceGuardName, &alreadyExists);
+    *exitCode = 0;
+    if (alreadyExists) {
+        warnSecondCopy();
+        return false;
+    }
+    if (registerMainClass(game.instance) == 0) return false;
+    return createMainWindow(game.instance, showCommand) != 0;
+}
+
+int programMain(int showCommand) {
+    int exitCode = 0;
+    if (!startProgram(showCommand, &exitCode)) return exitCode;
+    exitCode = runMessageLoop();
+    releaseInstanceGuard(instanceGuard);
+    instanceGuard = nullptr;
+    return exitCode;
+}
+
+uint16_t registerMainClass(Instance) {
+    WindowClass windowClass = {mainClassName, "MYICON", menuTable, menuTableCount};
+    return registerWindowClass(windowClass);
+}
+
+int createMainWindow(Instance, int showCommand) {
+    Window window = createWindow(mainClassName, windowTitle, windowWidth, windowHeight);
+    if (!window) return 0;
+    showWindow(window, showCommand);
+    updateWindow(window);
+    return 1;
+}
+
+int centreWindow(Window window) {
+    int screenWidth = 0, screenHeight = 0;
+    screenSize(&screenWidth, &screenHeight);
+    Rect rc = windowRect(window);
+    int width = rc.right - rc.left;
+    int height = rc.bottom - rc.top;
+    moveWindow(window, (screenWidth - width) / 2, (screenHeight - height) / 2, width, height, true);
+    return 0;
+}
+
+int programFileName(char* buffer, int capacity) {
+    char path[1024];
+    if (programPath(path, sizeof path) == 0) return 0;
+    const char* name = std::strrchr(path, pathSeparator());
+    name = name ? name + 1 : path;
+    int length = int(std::strlen(name));
+    if (length + 1 > capacity) return 0;
+    std::memcpy(buffer, name, size_t(length) + 1);
+    return length;
+}

@@ -1,0 +1,91 @@
+// The life of one game: the countdown, the start, 120 clock ticks, time over.
+// The start and the records update run at paint time, inside the painters.
+#include <app/state.h>
+#include <game/clock.h>
+#include <game/judge.h>
+#include <game/phrases.h>
+#include <records/records.h>
+#include <view/layout.h>
+
+#include <cstdio>
+#include <initializer_list>
+
+namespace {
+
+void formatTimeLeft() {
+    std::snprintf(game.timeLeftText, sizeof game.timeLeftText, "残り　%d秒", game.secondsLeft);
+}
+
+} // namespace
+
+void startingPaint(Window window) {
+    game.screen = ScreenCountdown;
+    game.clockTimer = setTimer(window, TIMER_CLOCK, 1000);
+    // No beginPaint: the region stays pending and the countdown is painted at once.
+}
+
+void clockTick(Window window) {
+    if (game.screen == ScreenPlaying) {
+        game.secondsLeft -= 1;
+        formatTimeLeft();
+        invalidate(window, &rcTimeLeft, false);
+        if (game.secondsLeft == 0) {
+            game.screen = ScreenTimeOver;
+            invalidate(window, &rcTimeOver, false);
+        }
+    } else if (game.screen == ScreenCountdown) {
+        game.countdown -= 1;
+        invalidate(window, &rcCountdown, false);
+    }
+}
+
+void startGame() {
+    game.secondsLeft = 120;
+    game.combo = 0;
+    game.gameMaxCombo = 0;
+    game.score = 0;
+    game.multiplier = 0.0;
+    game.cursor = 0;
+    pickPhrase();
+    game.typedText[0] = '\0';
+    std::snprintf(game.scoreText, sizeof game.scoreText, "%d点", game.score);
+    std::snprintf(game.comboText, sizeof game.comboText, "%dCombo", game.combo);
+    std::snprintf(game.reactionText, sizeof game.reactionText, "反応時間[%dミリ秒]", 0);
+    formatTimeLeft();
+    rcTyped.left = promptLeft();
+    rcRomaji.left = rcTyped.left;
+}
+
+void enterPlay(Window window) {
+    game.countdown = 3;
+    game.screen = ScreenPlaying;
+    for (const Rect* rc : {&rcRomaji, &rcDisplay, &rcScore, &rcCombo, &rcTimeLeft, &rcReaction})
+        invalidate(window, rc, true);
+}
+
+bool updateRecords() {
+    bool raised = false;
+    if (game.hiScore < game.score) {
+        game.hiScore = game.score;
+        game.newHiScore = 1;
+        raised = true;
+    }
+    if (game.gameMaxCombo < game.combo) game.gameMaxCombo = game.combo;
+    if (game.bestCombo < game.gameMaxCombo) {
+        game.bestCombo = game.gameMaxCombo;
+        game.newBestCombo = 1;
+        raised = true;
+    }
+    return raised;
+}
+
+void finishTimeOver(Window window, bool recordRaised) {
+    if (game.clockTimer != 0) {
+        if (killTimer(window, TIMER_CLOCK))
+            game.clockTimer = 0;
+        else
+            messageBox(window, "KillTimer(M) Error!", "Error", BoxOk | BoxIconWarning);
+    }
+    // A beaten record reaches the file now, not only at the close.
+    if (recordRaised) saveRecords(recordsSection);
+}
