@@ -1,0 +1,108 @@
+// Writing values: one edit to the file, every other byte as it was.
+#include "ini_files.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+struct WriteCase {
+    const char* what;
+    std::string before; // the file before the write
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after; // the whole file after it
+};
+
+const std::string longValue(300, '9');
+
+const WriteCase writeCases[] = {
+    {"empty file", "", "s", "k", "5", "[s]\nk=5\n"},
+    {"value replaced in place", "; top\n[s]\n  K = old  \nother=1\n", "s", "k", "5",
+     "; top\n[s]\n  K = 5\nother=1\n"},
+    {"empty value replaced", "[s]\nk=\n", "s", "k", "5", "[s]\nk=5\n"},
+    {"quoted value replaced", "[s]\nk = \"old\" \n", "s", "k", "5", "[s]\nk = 5\n"},
+    {"300-byte value replaced", "[s]\nk=" + longValue + "\nz=1\n", "s", "k", "5",
+     "[s]\nk=5\nz=1\n"},
+    {"names in other letter case", "[S]\nK=1\n", "s", "k", "5", "[S]\nK=5\n"},
+    {"first of duplicate keys", "[s]\nk=1\nk=2\n", "s", "k", "5", "[s]\nk=5\nk=2\n"},
+    {"key added to the first of duplicate sections", "[s]\na=1\n[s]\nk=2\n", "s", "k", "5",
+     "[s]\na=1\nk=5\n[s]\nk=2\n"},
+    {"key added after the section's last line, before blanks and comments",
+     "[s]\na=1\n\n; about b\n[b]\nk=9\n", "s", "k", "5", "[s]\na=1\nk=5\n\n; about b\n[b]\nk=9\n"},
+    {"key added under a bare header", "[s]\n[b]\n", "s", "k", "5", "[s]\nk=5\n[b]\n"},
+    {"section added after the others", "[a]\nx=1\n\n", "s", "k", "5", "[a]\nx=1\n\n[s]\nk=5\n"},
+    {"a key before any section is not the key", "k=1\n[s]\n", "s", "k", "5", "k=1\n[s]\nk=5\n"},
+    {"CRLF replaced", "[s]\r\nk=1\r\n", "s", "k", "5", "[s]\r\nk=5\r\n"},
+    {"CRLF key added", "[s]\r\na=1\r\n", "s", "k", "5", "[s]\r\na=1\r\nk=5\r\n"},
+    {"CRLF section added", "[a]\r\nx=1\r\n", "s", "k", "5", "[a]\r\nx=1\r\n[s]\r\nk=5\r\n"},
+    {"no final newline, replaced", "[s]\nk=1", "s", "k", "5", "[s]\nk=5"},
+    {"no final newline, key added", "[s]\na=1", "s", "k", "5", "[s]\na=1\nk=5"},
+    {"no final newline, section added", "[a]\nx=1", "s", "k", "5", "[a]\nx=1\n[s]\nk=5"},
+    {"no final newline after CRLF", "[a]\r\nx=1", "s", "k", "5", "[a]\r\nx=1\r\n[s]\r\nk=5"},
+    {"a final lone CR becomes a CRLF", "[s]\r\na=1\r", "s", "k", "5", "[s]\r\na=1\r\nk=5"},
+    {"other bytes kept, binary included", "\xff\0junk\n[s]\nk=1\n\x80\x81\n"s, "s", "k", "-5",
+     "\xff\0junk\n[s]\nk=-5\n\x80\x81\n"s},
+    {"blanks around a value are quoted", "", "s", "k", " a ", "[s]\nk=\" a \"\n"},
+    {"a quoted value keeps its quotes", "", "s", "k", "\"q\"", "[s]\nk=\"\"q\"\"\n"},
+    {"high bytes written as they are", "", "\x83\x41", "k", "\x82\xa0", "[\x83\x41]\nk=\x82\xa0\n"},
+};
+
+class IniWrite : public IniFiles {};
+
+TEST_F(IniWrite, OneEditToATableOfFiles) {
+    for (const WriteCase& c : writeCases) {
+        writeBytes(at("f.ini"), c.before);
+        char error[128] = "unset";
+        EXPECT_TRUE(iniWrite(at("f.ini").c_str(), c.section, c.key, c.value, error, sizeof error))
+            << c.what << ": " << error;
+        EXPECT_EQ(readBytes(at("f.ini")), c.after) << c.what;
+        EXPECT_EQ(readValue(at("f.ini"), c.section, c.key), c.value) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(at("f.ini.tmp"))) << c.what;
+    }
+}
+
+TEST_F(IniWrite, CreatesTheFileAndItsFolders) {
+    std::string path = at("a/b/myscore.ini");
+    char error[128];
+    ASSERT_TRUE(iniWrite(path.c_str(), "myHiscore", "0", "123", error, sizeof error)) << error;
+    ASSERT_TRUE(iniWrite(path.c_str(), "myHiscore", "1", "45", error, sizeof error)) << error;
+    ASSERT_TRUE(iniWrite(path.c_str(), "myHiscore", "0", "124", error, sizeof error)) << error;
+    EXPECT_EQ(readBytes(path), "[myHiscore]\n0=124\n1=45\n");
+}
+
+TEST_F(IniWrite, KeepsTheFilesPermissions) {
+    writeBytes(at("f.ini"), "[s]\nk=1\n");
+    std::filesystem::permissions(at("f.ini"), std::filesystem::perms(0640));
+    char error[128];
+    ASSERT_TRUE(iniWrite(at("f.ini").c_str(), "s", "k", "2", error, sizeof error)) << error;
+    EXPECT_EQ(std::filesystem::status(at("f.ini")).permissions(), std::filesystem::perms(0640));
+}
+
+TEST_F(IniWrite, WritesThroughASymbolicLink) {
+    writeBytes(at("real.ini"), "[s]\nk=1\n");
+    std::filesystem::create_symlink(at("real.ini"), at("link.ini"));
+    char error[128];
+    ASSERT_TRUE(iniWrite(at("link.ini").c_str(), "s", "k", "2", error, sizeof error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(at("link.ini")));
+    EXPECT_EQ(readBytes(at("real.ini")), "[s]\nk=2\n");
+}
+
+// Names and values that could not be read back as written are refused.
+TEST_F(IniWrite, RefusesWhatWouldNotReadBack) {
+    const char* bad[][3] = {{"a]b", "k", "1"}, {" s", "k", "1"}, {"", "k", "1"},
+                            {"s", "a=b", "1"}, {"s", ";k", "1"}, {"s", "[k", "1"},
+                            {"s", "k ", "1"},  {"s", "", "1"},   {"s", "k", "1\n2"},
+                            {"s", "k", "1\r"}, {"s\n", "k", "1"}};
+    const std::string original = "[s]\nk=1\n";
+    writeBytes(at("f.ini"), original);
+    for (auto& args : bad) {
+        char error[128] = "";
+        EXPECT_FALSE(iniWrite(at("f.ini").c_str(), args[0], args[1], args[2], error, sizeof error))
+            << args[0] << "/" << args[1] << "/" << args[2];
+        EXPECT_STRNE(error, "");
+    }
+    EXPECT_EQ(readBytes(at("f.ini")), original);
+}
+
+} // namespace
