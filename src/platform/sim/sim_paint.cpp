@@ -1,0 +1,159 @@
+// Simulated platform: paint contexts and drawing into the framebuffer (see sim.cpp
+// for what the backend is). Every drawing lands only inside the region validated by
+// beginPaint, a union of rectangles already clipped to the client area.
+//   paint contexts · picture copies · pens and lines · text log · framebuffer
+#include <platform/sim/sim_internal.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+bool drawable(PaintDc dc) {
+    return sim.alive && dc == &sim.paint && dc->open;
+}
+
+uint32_t& pixelAt(int x, int y) {
+    return sim.frame[size_t(y) * size_t(sim.config.clientWidth) + size_t(x)];
+}
+
+bool inClip(int x, int y) {
+    for (const Rect& rc : sim.paint.clip)
+        if (x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom) return true;
+    return false;
+}
+
+uint32_t surfacePixel(Surface surface, int x, int y) {
+    if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return 0;
+    return surface->pixels[size_t(y) * size_t(surface->width) + size_t(x)];
+}
+
+} // namespace
+
+uint32_t simToPixel(Colour colour) {
+    return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+}
+
+void simFillRegionBlack(const std::vector<Rect>& rects) {
+    for (const Rect& rc : rects)
+        for (int y = rc.top; y < rc.bottom; ++y)
+            std::fill_n(&pixelAt(rc.left, y), rc.right - rc.left, 0u);
+}
+
+// ---- Paint contexts ----
+
+PaintDc beginPaint(Window window, Rect* rcPaint) {
+    *rcPaint = {0, 0, 0, 0};
+    if (!sim.alive || window != &sim.windowObject) return nullptr;
+    if (sim.erasePending) simFillRegionBlack(sim.region);
+    *rcPaint = simBoundingBox(sim.region);
+    sim.paint = PlatformPaint{};
+    sim.paint.open = true;
+    sim.paint.clip = std::move(sim.region);
+    sim.region.clear();
+    sim.erasePending = false;
+    return &sim.paint;
+}
+
+void endPaint(Window, PaintDc dc) {
+    if (dc != &sim.paint) return;
+    sim.paint.open = false;
+    sim.paint.clip.clear();
+}
+
+Font selectFont(PaintDc dc, Font font) {
+    if (!drawable(dc)) return nullptr;
+    Font previous = dc->font;
+    dc->font = font;
+    return previous;
+}
+
+void setTextColour(PaintDc dc, Colour colour) {
+    if (drawable(dc)) dc->colour = colour;
+}
+
+int setTransparentMode(PaintDc dc) {
+    if (!drawable(dc)) return 0;
+    int previous = dc->mode;
+    dc->mode = 2;
+    return previous;
+}
+
+void restoreMode(PaintDc dc, int mode) {
+    if (drawable(dc) && (mode == 1 || mode == 2)) dc->mode = mode;
+}
+
+// ---- Picture copies ----
+
+// A released surface copies nothing, as a copy from a deleted context fails.
+void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source, int srcX,
+                 int srcY) {
+    if (!drawable(dc) || width <= 0 || height <= 0 || (source && source->released)) return;
+    for (const Rect& rc : dc->clip) {
+        int left = std::max(rc.left, x), right = std::min(rc.right, x + width);
+        int top = std::max(rc.top, y), bottom = std::min(rc.bottom, y + height);
+        for (int row = top; row < bottom; ++row)
+            for (int column = left; column < right; ++column)
+                pixelAt(column, row) = surfacePixel(source, srcX + column - x, srcY + row - y);
+    }
+}
+
+// ---- Pens and lines ----
+
+Pen makePen(Colour colour) {
+    sim.pens.push_back(std::make_unique<PlatformPen>(PlatformPen{colour, false}));
+    return sim.pens.back().get();
+}
+
+Pen selectPen(PaintDc dc, Pen pen) {
+    if (!drawable(dc)) return nullptr;
+    Pen previous = dc->pen;
+    dc->pen = pen;
+    return previous;
+}
+
+void deletePen(Pen pen) {
+    if (pen) pen->deleted = true;
+}
+
+// Bresenham from (x0, y0) up to but excluding (x1, y1); the default pen is black.
+void drawLine(PaintDc dc, int x0, int y0, int x1, int y1) {
+    if (!drawable(dc)) return;
+    uint32_t colour = dc->pen && !dc->pen->deleted ? simToPixel(dc->pen->colour) : 0;
+    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
+    int error = dx + dy;
+    int x = x0, y = y0;
+    while (x != x1 || y != y1) {
+        if (inClip(x, y)) pixelAt(x, y) = colour;
+        int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += stepY;
+        }
+    }
+}
+
+// ---- Text log ----
+
+void drawText(PaintDc dc, const char* text, const Rect& rc, uint32_t flags) {
+    if (!drawable(dc)) return;
+    sim.texts.push_back({text, rc, dc->font, dc->colour, flags, dc->mode == 2, dc->clip, simNow()});
+}
+
+// ---- Framebuffer ----
+
+uint32_t simPixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= sim.config.clientWidth || y >= sim.config.clientHeight ||
+        sim.frame.empty())
+        return 0xFFFFFFFF;
+    return pixelAt(x, y);
+}
+
+const std::vector<uint32_t>& simFramebuffer() {
+    return sim.frame;
+}
