@@ -8,21 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "counting_alloc.h"
 
 namespace {
 
@@ -42,29 +28,33 @@ void setUpPlay() {
     game.transitionActive = 0;
 }
 
-char keyFor(char romaji) { return romaji >= 'A' && romaji <= 'Z' ? char(romaji + 32) : romaji; }
+char keyFor(char romaji) {
+    return romaji >= 'A' && romaji <= 'Z' ? char(romaji + 32) : romaji;
+}
 
 void judgeCorrectKey(benchmark::State& state) {
     setUpPlay();
     Window window = simWindow();
-    long before = allocations.load();
+    long before = allocationCount();
     for (auto _ : state) {
         normaliseKey(uint8_t(keyFor(game.romajiText[game.cursor])));
         judgeKey(window);
     }
-    state.counters["allocations"] = double(allocations.load() - before);
+    state.counters["allocationsPerKey"] =
+        benchmark::Counter(double(allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(judgeCorrectKey);
 
 void judgeMissedKey(benchmark::State& state) {
     setUpPlay();
     Window window = simWindow();
-    long before = allocations.load();
+    long before = allocationCount();
     for (auto _ : state) {
         normaliseKey(' ');
         judgeKey(window);
     }
-    state.counters["allocations"] = double(allocations.load() - before);
+    state.counters["allocationsPerKey"] =
+        benchmark::Counter(double(allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(judgeMissedKey);
 

@@ -4,19 +4,11 @@
 #include <game/clock.h>
 #include <game/judge.h>
 #include <game/phrases.h>
+#include <game/texts.h>
 #include <records/records.h>
 #include <view/layout.h>
 
-#include <cstdio>
 #include <initializer_list>
-
-namespace {
-
-void formatTimeLeft() {
-    std::snprintf(game.timeLeftText, sizeof game.timeLeftText, "残り　%d秒", game.secondsLeft);
-}
-
-} // namespace
 
 void startingPaint(Window window) {
     game.screen = ScreenCountdown;
@@ -48,9 +40,9 @@ void startGame() {
     game.cursor = 0;
     pickPhrase();
     game.typedText[0] = '\0';
-    std::snprintf(game.scoreText, sizeof game.scoreText, "%d点", game.score);
-    std::snprintf(game.comboText, sizeof game.comboText, "%dCombo", game.combo);
-    std::snprintf(game.reactionText, sizeof game.reactionText, "反応時間[%dミリ秒]", 0);
+    formatScore();
+    formatCombo();
+    formatReaction(0);
     formatTimeLeft();
     rcTyped.left = promptLeft();
     rcRomaji.left = rcTyped.left;

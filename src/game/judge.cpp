@@ -4,9 +4,9 @@
 #include <app/state.h>
 #include <game/judge.h>
 #include <game/phrases.h>
+#include <game/texts.h>
 #include <view/layout.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -19,16 +19,15 @@ bool keptAsTyped(unsigned c) {
 void correctKey(Window window) {
     game.lastKeyCorrect = 1;
     game.judgedAtMs = systemMs();
-    std::snprintf(game.reactionText, sizeof game.reactionText, "反応時間[%dミリ秒]",
-                  int32_t(game.judgedAtMs - game.shownAtMs));
+    formatReaction(int32_t(game.judgedAtMs - game.shownAtMs));
     invalidate(window, &rcReaction, false);
     int32_t points = int32_t(10.0 * game.multiplier);
     game.score += points;
-    std::snprintf(game.scoreText, sizeof game.scoreText, "%d点", game.score);
+    formatScore();
     invalidate(window, &rcScore, false);
     game.combo += 1;
     game.multiplier = game.multiplier + 0.1;
-    std::snprintf(game.comboText, sizeof game.comboText, "%dCombo", game.combo);
+    formatCombo();
     invalidate(window, &rcCombo, false);
     // typedText holds the first cursor bytes of the romaji, so it grows at cursor.
     game.typedText[game.cursor] = game.keyChar[0];
@@ -46,12 +45,12 @@ void correctKey(Window window) {
 void missedKey(Window window) {
     game.lastKeyCorrect = 0;
     beep();
-    std::snprintf(game.reactionText, sizeof game.reactionText, "MISS!");
+    std::strcpy(game.reactionText, "MISS!");
     invalidate(window, &rcReaction, false);
     if (game.gameMaxCombo < game.combo) game.gameMaxCombo = game.combo;
     game.combo = 0;
     game.multiplier = 1.0;
-    std::snprintf(game.comboText, sizeof game.comboText, "%dCombo", 0);
+    formatCombo();
     invalidate(window, &rcCombo, false);
 }
 

@@ -1,0 +1,5 @@
+// Heap allocations (malloc, calloc, realloc, and so operator new) made by the whole
+// process since it started; linked into a benchmark, it counts Qt's as well.
+#pragma once
+
+long heapAllocationCount();
