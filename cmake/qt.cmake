@@ -1,2 +1,54 @@
-# The Linux program: the core on the Qt 6 backend.
+# The Linux program: the core on the Qt 6 backend; the backend's tests on Qt's
+# offscreen platform; the end-to-end tests of the program in a virtual X server.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CANBERRA REQUIRED IMPORTED_TARGET libcanberra)
+
+file(GLOB KELMORA_QT_SOURCES CONFIGURE_DEPENDS src/platform/qt/*.cpp)
+list(FILTER KELMORA_QT_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+add_library(kelmora-qt STATIC ${KELMORA_QT_SOURCES})
+target_include_directories(kelmora-qt PUBLIC src)
+target_compile_options(kelmora-qt PRIVATE ${KELMORA_WARNINGS})
+target_link_libraries(kelmora-qt PUBLIC Qt6::Widgets PkgConfig::CANBERRA kelmora-ini)
+
+# The three pictures and the icon, embedded as :/res/...; one not made yet is left
+# out (a missing picture loads as black) and comes in at the next configure.
+file(GLOB KELMORA_RESOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+  res/*.bmp res/icon.ico res/icons/*.png)
+if(KELMORA_RESOURCES)
+  qt_add_resources(kelmora-qt kelmora-resources PREFIX "/" BASE ${PROJECT_SOURCE_DIR}
+    FILES ${KELMORA_RESOURCES})
+else()
+  message(WARNING "res/ holds no pictures yet: the program will show black backgrounds")
+endif()
+
+# The core calls the backend and the backend calls the core: link them as a group.
+set(KELMORA_ON_QT "$<LINK_GROUP:RESCAN,kelmora-core,kelmora-qt>" kelmora-ini)
+
+add_executable(kelmora-typing src/platform/qt/main.cpp)
+target_compile_options(kelmora-typing PRIVATE ${KELMORA_WARNINGS})
+target_link_libraries(kelmora-typing PRIVATE ${KELMORA_ON_QT})
+
+if(KELMORA_TESTS)
+  enable_testing()
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+
+  file(GLOB KELMORA_QT_TEST_SOURCES CONFIGURE_DEPENDS tests/qt/*.cpp)
+  if(KELMORA_QT_TEST_SOURCES)
+    add_executable(kelmora-qt-tests ${KELMORA_QT_TEST_SOURCES})
+    target_compile_options(kelmora-qt-tests PRIVATE ${KELMORA_WARNINGS})
+    target_link_libraries(kelmora-qt-tests PRIVATE ${KELMORA_ON_QT} Qt6::Test GTest::gtest)
+    gtest_discover_tests(kelmora-qt-tests DISCOVERY_TIMEOUT 30
+      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS qt)
+  endif()
+
+  # Each script starts its own Xvfb and window manager, and cleans up after itself.
+  file(GLOB KELMORA_E2E_SCRIPTS CONFIGURE_DEPENDS tests/e2e/*_test.sh)
+  foreach(script ${KELMORA_E2E_SCRIPTS})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME e2e.${name} COMMAND ${script} $<TARGET_FILE:kelmora-typing>)
+    set_tests_properties(e2e.${name} PROPERTIES LABELS e2e TIMEOUT 180)
+  endforeach()
+endif()

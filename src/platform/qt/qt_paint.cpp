@@ -1,0 +1,256 @@
+// Qt backend: painting into the retained picture, fonts and pictures.
+//
+// Implements: beginPaint, endPaint, copySurface, selectFont, setTextColour,
+// setTransparentMode, restoreMode, drawText, makePen, selectPen, deletePen, drawLine,
+// createFont, deleteFont, loadPicture, releasePicture.
+// How: a paint is a QPainter on the backend's own QImage of the client area, clipped
+// to the update region that beginPaint validates (the region, not its bounding box);
+// endPaint asks Qt to show the changed part. Fonts are QFonts whose pixel size gives
+// the cell height asked for; pictures are QImages from the program's Qt resources.
+// Cannot: render a face that is not installed; the Japanese fallbacks stand in for
+// MS Gothic and MS Mincho, and without any of them Qt's default face is used.
+// Depends on: Qt 6 Gui and Widgets; the pictures embedded as resources (:/res/*.bmp).
+#include <platform/qt/qt_internal.h>
+#include <platform/qt/qt_testing.h>
+
+#include <QColor>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+// The pointees of the painting handles.
+struct PlatformFont {
+    QFont font;
+};
+struct PlatformSurface {
+    QImage image; // RGB32, the picture's own size
+};
+struct PlatformPen {
+    QColor colour;
+};
+struct PlatformPaint {
+    QPainter painter; // on the retained image, clipped to the validated region
+    QRegion clip;
+    Font font = nullptr;
+    QColor colour = Qt::black;
+    bool transparent = false;
+    Pen pen = nullptr;
+};
+
+namespace {
+
+constexpr int modeOpaque = 1; // Windows' background modes
+constexpr int modeTransparent = 2;
+
+QColor colourOf(Colour c) {
+    return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
+}
+
+QRect rectOf(const Rect& rc) {
+    return QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+}
+
+int cellHeight(const QFont& font) {
+    QFontMetrics metrics(font);
+    return metrics.ascent() + metrics.descent();
+}
+
+// The largest pixel size whose cell (ascent + descent) is no taller than asked for.
+int pixelSizeForCell(QFont font, int cell) {
+    for (int size = cell; size > 1; --size) {
+        font.setPixelSize(size);
+        if (cellHeight(font) <= cell) return size;
+    }
+    return 1;
+}
+
+// The faces Windows' two Japanese fonts are known by, with the fallbacks found on Linux.
+QStringList familiesFor(const QString& face) {
+    if (face.contains(u"ゴシック") || face.contains("Gothic", Qt::CaseInsensitive))
+        return {"MS Gothic", "IPAGothic", "Noto Sans CJK JP"};
+    if (face.contains(u"明朝") || face.contains("Mincho", Qt::CaseInsensitive))
+        return {"MS Mincho", "IPAMincho", "Noto Serif CJK JP"};
+    return {face};
+}
+
+void warnOnceIfMissing(const QFont& font, const QStringList& families) {
+    if (qtState.fontWarningShown) return;
+    for (const QString& family : families)
+        if (QFontDatabase::hasFamily(family)) return;
+    qtState.fontWarningShown = true;
+    std::fprintf(stderr, "kelmora-typing: none of the fonts %s is installed; using %s\n",
+                 qPrintable(families.join(", ")), qPrintable(QFontInfo(font).family()));
+}
+
+} // namespace
+
+PaintDc beginPaint(Window window, Rect* rcPaint) {
+    *rcPaint = Rect{0, 0, 0, 0};
+    if (!windowExists(window)) return nullptr;
+    ensureImage();
+    QRegion clip = qtState.updateRegion;
+    bool erase = qtState.erasePending;
+    qtState.updateRegion = QRegion();
+    qtState.erasePending = false;
+    QRect box = clip.boundingRect();
+    if (!box.isEmpty()) *rcPaint = Rect{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
+    auto* dc = new PlatformPaint;
+    dc->clip = clip;
+    if (dc->painter.begin(&qtState.image)) {
+        dc->painter.setClipRegion(clip);
+        if (erase) dc->painter.fillRect(box, Qt::black);
+    }
+    return dc;
+}
+
+void endPaint(Window window, PaintDc dc) {
+    if (!dc) return;
+    if (dc->painter.isActive()) dc->painter.end();
+    if (windowExists(window)) window->area->update(dc->clip);
+    delete dc;
+}
+
+void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source, int srcX,
+                 int srcY) {
+    if (!dc || !dc->painter.isActive() || width <= 0 || height <= 0) return;
+    QRect wanted(srcX, srcY, width, height);
+    QRect available = source ? wanted & source->image.rect() : QRect();
+    if (available != wanted) dc->painter.fillRect(QRect(x, y, width, height), Qt::black);
+    if (available.isEmpty()) return;
+    QRect target(x + available.x() - srcX, y + available.y() - srcY, available.width(),
+                 available.height());
+    dc->painter.drawImage(target, source->image, available);
+}
+
+Font selectFont(PaintDc dc, Font font) {
+    if (!dc) return nullptr;
+    Font previous = dc->font;
+    dc->font = font;
+    return previous;
+}
+
+void setTextColour(PaintDc dc, Colour colour) {
+    if (dc) dc->colour = colourOf(colour);
+}
+
+int setTransparentMode(PaintDc dc) {
+    if (!dc) return modeOpaque;
+    int previous = dc->transparent ? modeTransparent : modeOpaque;
+    dc->transparent = true;
+    return previous;
+}
+
+void restoreMode(PaintDc dc, int mode) {
+    if (dc) dc->transparent = mode == modeTransparent;
+}
+
+// Top-aligned lines, one per '\n', each left-aligned or centred in rc; the cell height
+// is the line step, as Windows' DrawText steps. An opaque mode fills behind the text
+// in white, Windows' default background colour.
+void drawText(PaintDc dc, const char* text, const Rect& rc, uint32_t flags) {
+    if (!dc || !text || !dc->painter.isActive()) return;
+    QPainter& painter = dc->painter;
+    QFont font = dc->font ? dc->font->font : QFont();
+    QFontMetrics metrics(font);
+    int step = metrics.ascent() + metrics.descent();
+    painter.save();
+    painter.setClipRect(rectOf(rc), Qt::IntersectClip);
+    painter.setFont(font);
+    painter.setPen(dc->colour);
+    int y = rc.top;
+    const QStringList lines = fromCp932(text).split(u'\n');
+    for (const QString& line : lines) {
+        int width = metrics.horizontalAdvance(line);
+        int x = (flags & DrawCenter) ? (rc.left + rc.right - width) / 2 : rc.left;
+        if (!dc->transparent) painter.fillRect(QRect(x, y, width, step), Qt::white);
+        painter.drawText(QPoint(x, y + metrics.ascent()), line);
+        y += step;
+    }
+    painter.restore();
+}
+
+Pen makePen(Colour colour) {
+    return new PlatformPen{colourOf(colour)};
+}
+
+Pen selectPen(PaintDc dc, Pen pen) {
+    if (!dc) return nullptr;
+    Pen previous = dc->pen;
+    dc->pen = pen;
+    return previous;
+}
+
+void deletePen(Pen pen) {
+    delete pen;
+}
+
+// Horizontal and vertical lines are filled rows or columns, whole pixels at any
+// pixel ratio; others are drawn to the pixel before the end point.
+void drawLine(PaintDc dc, int x0, int y0, int x1, int y1) {
+    if (!dc || !dc->painter.isActive() || (x0 == x1 && y0 == y1)) return;
+    QColor colour = dc->pen ? dc->pen->colour : QColor(Qt::black);
+    QPainter& painter = dc->painter;
+    if (y0 == y1) {
+        painter.fillRect(QRect(std::min(x0, x1 + 1), y0, std::abs(x1 - x0), 1), colour);
+    } else if (x0 == x1) {
+        painter.fillRect(QRect(x0, std::min(y0, y1 + 1), 1, std::abs(y1 - y0)), colour);
+    } else {
+        int dx = x1 - x0, dy = y1 - y0;
+        bool wide = std::abs(dx) >= std::abs(dy);
+        int steps = (wide ? std::abs(dx) : std::abs(dy)) - 1;
+        int ex = x0 + (steps * dx) / (wide ? std::abs(dx) : std::abs(dy));
+        int ey = y0 + (steps * dy) / (wide ? std::abs(dx) : std::abs(dy));
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(colour, 0));
+        painter.drawLine(x0, y0, ex, ey);
+        painter.restore();
+    }
+}
+
+// A positive height is the cell height (ascent + descent), a negative one the
+// character height; a width asks for that average character width.
+Font createFont(int height, int width, int weight, int, const char* face) {
+    QStringList families = familiesFor(fromCp932(face ? face : ""));
+    QFont font;
+    font.setFamilies(families);
+    font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
+    font.setWeight(weight >= 600 ? QFont::Bold : QFont::Normal); // as Windows emboldens
+    if (height > 0)
+        font.setPixelSize(pixelSizeForCell(font, height));
+    else if (height < 0)
+        font.setPixelSize(-height);
+    if (width > 0) {
+        int natural = QFontMetrics(font).averageCharWidth();
+        if (natural > 0) font.setStretch(std::clamp(int(100.0 * width / natural + 0.5), 1, 4000));
+    }
+    warnOnceIfMissing(font, families);
+    return new PlatformFont{font};
+}
+
+void deleteFont(Font font) {
+    delete font;
+}
+
+Surface loadPicture(Instance, const char* name) {
+    if (!name) return nullptr;
+    QImage image(":/res/" + QString::fromLatin1(name).toLower() + ".bmp");
+    if (image.isNull()) return nullptr;
+    return new PlatformSurface{image.convertToFormat(QImage::Format_RGB32)};
+}
+
+void releasePicture(Surface surface) {
+    delete surface;
+}
+
+QFont qtFont(Font font) {
+    return font ? font->font : QFont();
+}

@@ -1,0 +1,44 @@
+// Qt backend: the test seam declared in qt_testing.h (reading back and resetting).
+// Implements no service of the contract. Depends on: the backend's state record.
+#include <platform/qt/qt_internal.h>
+#include <platform/qt/qt_testing.h>
+
+#include <QCoreApplication>
+#include <QMainWindow>
+
+void qtSetWindowProc(QtWindowProc proc) {
+    qtState.windowProc = proc ? proc : mainWindowProc;
+}
+
+const QImage& qtRetainedImage() {
+    return qtState.image;
+}
+QRegion qtPendingRegion() {
+    return qtState.updateRegion;
+}
+int qtPaintsDelivered() {
+    return qtState.paintsDelivered;
+}
+QMainWindow* qtFrame() {
+    return qtState.window.frame;
+}
+QWidget* qtDrawArea() {
+    return qtState.window.area;
+}
+
+void qtResetBackend() {
+    stopAllTimers();
+    if (QMainWindow* frame = qtState.window.frame) {
+        qtState.closing = true;
+        delete frame;
+        qtState.closing = false;
+    }
+    qtState.window = PlatformWindow{};
+    qtState.image = QImage();
+    qtState.updateRegion = QRegion();
+    qtState.erasePending = false;
+    qtState.paintsDelivered = 0;
+    qtState.quitPosted = false;
+    qtState.quitCode = 0;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

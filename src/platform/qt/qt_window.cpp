@@ -1,0 +1,307 @@
+// Qt backend: the main window, its menu bar and its input.
+//
+// Implements: registerWindowClass, createWindow, showWindow, destroyWindow,
+// windowExists, screenSize, windowRect, moveWindow, windowMenu, enableMenuItem,
+// drawMenuBar; the key, mouse and close events the core receives.
+// How: a QMainWindow (caption, system menu, minimise and close buttons, fixed size)
+// with Qt's own menu bar built from the class's menu table and a fixed-size drawing
+// widget as the client area: the size a 640 by 480 Windows window leaves inside, the
+// menu bar's height being whatever Qt gives it. The widget shows the retained picture
+// and turns key presses into the characters Windows would send.
+// Cannot: hook the window manager's own window menu (no MsgInitMenuPopup for it).
+// Depends on: Qt 6 Widgets.
+#include <platform/qt/qt_internal.h>
+#include <platform/qt/qt_testing.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QIcon>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// What a fixed-frame window with a caption and a one-row menu bar keeps for itself
+// on Windows: the client area of a 640 by 480 window is 634 by 434.
+constexpr int nonClientWidth = 6;
+constexpr int nonClientHeight = 46;
+
+void deliverChars(const std::vector<uint32_t>& codes, intptr_t lParam) {
+    for (uint32_t code : codes) {
+        if (!windowExists(&qtState.window)) return; // an Esc closed the window
+        dispatch(MsgChar, code, lParam);
+    }
+}
+
+class DrawArea final : public QWidget {
+  public:
+    explicit DrawArea(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_InputMethodEnabled, false); // raw keys whatever the IME state
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+  protected:
+    // Only shows what the core painted; never paints for the core.
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        const QImage& image = qtState.image;
+        qreal ratio = image.devicePixelRatio();
+        QRect r = event->rect();
+        painter.drawImage(
+            r, image, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        event->accept();
+        if (inputHeld()) return;
+        intptr_t lParam = 1 | (event->isAutoRepeat() ? intptr_t(1) << 30 : 0);
+        deliverChars(qtCharCodes(event->key(), event->modifiers(), event->text()), lParam);
+    }
+    void keyReleaseEvent(QKeyEvent* event) override { event->accept(); }
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        event->accept();
+        if (inputHeld() || event->commitString().isEmpty()) return;
+        deliverChars(qtCharCodes(0, Qt::NoModifier, event->commitString()), 1);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept();
+        if (inputHeld()) return;
+        QPoint at = event->position().toPoint();
+        intptr_t lParam = intptr_t((at.y() & 0xFFFF) << 16 | (at.x() & 0xFFFF));
+        uintptr_t keys = (event->buttons() & Qt::LeftButton ? 0x1 : 0) |
+                         (event->buttons() & Qt::RightButton ? 0x2 : 0) |
+                         (event->modifiers() & Qt::ShiftModifier ? 0x4 : 0) |
+                         (event->modifiers() & Qt::ControlModifier ? 0x8 : 0);
+        if (event->button() == Qt::LeftButton) dispatch(MsgLButtonDown, keys, lParam);
+        if (event->button() == Qt::RightButton) dispatch(MsgRButtonDown, keys, lParam);
+    }
+    // Tab and Shift+Tab belong to the game, not to focus navigation.
+    bool focusNextPrevChild(bool) override { return false; }
+};
+
+class MainFrame final : public QMainWindow {
+  public:
+    MainFrame()
+        : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                   Qt::WindowCloseButtonHint) {}
+
+  protected:
+    // The close button and Alt+F4 ask the core, which confirms and destroys the window.
+    void closeEvent(QCloseEvent* event) override {
+        if (qtState.closing) return event->accept();
+        event->ignore();
+        postInput([](uintptr_t) { dispatch(MsgClose, 0, 0); }, 0);
+    }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+            if ((old & Qt::WindowMinimized) && !isMinimized())
+                invalidate(&qtState.window, nullptr, true);
+        }
+        QMainWindow::changeEvent(event);
+    }
+};
+
+void buildMenu(QMenuBar* bar, PlatformMenu& menu) {
+    bar->setNativeMenuBar(false);
+    menu.bar = bar;
+    QMenu* dropDown = nullptr;
+    int dropDowns = 0;
+    auto bind = [&menu](QAction* action, uint16_t command) {
+        action->setData(command);
+        menu.items.emplace_back(command, action);
+        QObject::connect(action, &QAction::triggered, [command] {
+            postInput([](uintptr_t id) { dispatch(MsgCommand, id, 0); }, command);
+        });
+    };
+    for (int i = 0; i < qtState.menuCount; ++i) {
+        const MenuEntry& entry = qtState.menuTable[i];
+        switch (entry.kind) {
+        case MenuDropDown: {
+            dropDown = bar->addMenu(fromCp932(entry.text));
+            intptr_t position = dropDowns++;
+            QObject::connect(dropDown, &QMenu::aboutToShow,
+                             [position] { dispatch(MsgInitMenuPopup, 0, position); });
+            break;
+        }
+        case MenuItem:
+            if (dropDown) bind(dropDown->addAction(fromCp932(entry.text)), entry.command);
+            break;
+        case MenuSeparator:
+            if (dropDown) dropDown->addSeparator();
+            break;
+        case MenuBarCommand:
+            bind(bar->addAction(fromCp932(entry.text)), entry.command);
+            dropDown = nullptr;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+QIcon programIcon() {
+    QIcon icon;
+    const QStringList sizes = QDir(":/res/icons").entryList({"*.png"}, QDir::Files);
+    for (const QString& file : sizes)
+        icon.addFile(":/res/icons/" + file);
+    if (icon.isNull()) icon.addFile(":/res/icon.ico");
+    return icon;
+}
+
+QRect clientRect() {
+    QWidget* area = qtState.window.area;
+    return area ? QRect(QPoint(0, 0), area->size()) : QRect();
+}
+
+void ensureImage() {
+    QWidget* area = qtState.window.area;
+    if (!area) return;
+    qreal ratio = area->devicePixelRatioF();
+    QSize size = (QSizeF(area->size()) * ratio).toSize();
+    QImage& image = qtState.image;
+    if (image.size() == size && image.devicePixelRatio() == ratio) return;
+    bool remade = !image.isNull();
+    image = QImage(size, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    if (remade) invalidate(&qtState.window, nullptr, true); // moved to a screen of another ratio
+}
+
+uint16_t registerWindowClass(const WindowClass& windowClass) {
+    if (!windowClass.className) return 0;
+    qtState.className = windowClass.className;
+    qtState.iconName = windowClass.iconName ? windowClass.iconName : "";
+    qtState.menuTable = windowClass.menu;
+    qtState.menuCount = windowClass.menu ? windowClass.menuCount : 0;
+    return 1;
+}
+
+Window createWindow(const char* className, const char* title, int width, int height) {
+    if (!qApp || !className || qtState.className != className || qtState.window.frame)
+        return nullptr;
+    auto* frame = new MainFrame;
+    frame->setWindowTitle(fromCp932(title));
+    if (!qtState.iconName.empty()) frame->setWindowIcon(programIcon());
+    auto* area = new DrawArea(frame);
+    area->setFixedSize(std::max(1, width - nonClientWidth), std::max(1, height - nonClientHeight));
+    frame->setCentralWidget(area);
+    frame->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    qtState.window = PlatformWindow{frame, area, {}};
+    buildMenu(frame->menuBar(), qtState.window.menu);
+    frame->adjustSize();
+    area->setFocus();
+    // A new window is all invalid, to be erased black before its first paint.
+    ensureImage();
+    qtState.updateRegion = clientRect();
+    qtState.erasePending = true;
+    dispatch(MsgCreate, 0, 0);
+    return qtState.window.frame ? &qtState.window : nullptr;
+}
+
+void showWindow(Window window, int showCommand) {
+    if (!windowExists(window)) return;
+    if (showCommand == 1)
+        window->frame->showMinimized();
+    else
+        window->frame->show();
+    window->area->setFocus();
+    // On a screen of another pixel ratio the picture is remade, and repainted whole.
+    if (QWindow* handle = window->frame->windowHandle())
+        QObject::connect(handle, &QWindow::screenChanged, handle, [] { ensureImage(); });
+    schedulePump();
+}
+
+void destroyWindow(Window window) {
+    if (!windowExists(window)) return;
+    QMainWindow* frame = window->frame;
+    frame->hide();
+    dispatch(MsgDestroy, 0, 0);
+    stopAllTimers();
+    qtState.window = PlatformWindow{};
+    qtState.updateRegion = QRegion();
+    qtState.erasePending = false;
+    frame->deleteLater(); // the caller may be one of its own event handlers
+}
+
+bool windowExists(Window window) {
+    return window == &qtState.window && qtState.window.frame != nullptr;
+}
+
+void screenSize(int* width, int* height) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QSize size = screen ? screen->geometry().size() : QSize();
+    *width = size.width();
+    *height = size.height();
+}
+
+Rect windowRect(Window window) {
+    if (!windowExists(window)) return Rect{0, 0, 0, 0};
+    QRect g = window->frame->frameGeometry();
+    return Rect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+// The size is fixed: only the position is taken. The retained picture needs no repaint.
+void moveWindow(Window window, int x, int y, int, int, bool) {
+    if (windowExists(window)) window->frame->move(x, y);
+}
+
+Menu windowMenu(Window window) {
+    return windowExists(window) ? &window->menu : nullptr;
+}
+
+void enableMenuItem(Menu menu, uint16_t command, bool enabled) {
+    if (!menu) return;
+    for (auto& [id, action] : menu->items)
+        if (id == command) action->setEnabled(enabled);
+}
+
+void drawMenuBar(Window window) {
+    if (windowExists(window)) window->menu.bar->update();
+}
+
+// The character codes Windows' WM_CHAR gives for a key press: Qt's text() already
+// matches for letters, digits, Enter, Esc, Space, Backspace, Tab and Ctrl+letters;
+// the keys below are fixed by key so that every keyboard layout agrees.
+std::vector<uint32_t> qtCharCodes(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    if (modifiers & Qt::AltModifier) return {}; // the menu's mnemonics
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return {9};
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return {13};
+    case Qt::Key_Escape: return {27};
+    case Qt::Key_Backspace: return {8};
+    case Qt::Key_Delete: return {}; // Windows sends no character for it
+    default: break;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        if (key >= Qt::Key_A && key <= Qt::Key_Z) return {uint32_t(key - Qt::Key_A + 1)};
+        if (key == Qt::Key_BracketLeft) return {27};
+    }
+    std::vector<uint32_t> codes;
+    for (QChar c : text) {
+        if (c.unicode() == 0 || c.unicode() == 127) continue;
+        if (c.unicode() < 0x80) {
+            codes.push_back(c.unicode());
+            continue;
+        }
+        for (char byte : toCp932(QString(c)))
+            codes.push_back(uint8_t(byte));
+    }
+    return codes;
+}

@@ -1,0 +1,226 @@
+# Shared by the end-to-end scripts: a private X server with a window manager, the
+# program started in it with private data and runtime folders, and pixel checks on
+# screenshots of its client area. Source it with the program's path as $1.
+#   e2e_start                   X server, window manager, folders; cleaned up on exit
+#   game_start [args]           the program in the background; its pid in $game_pid
+#   wait_window NAME [SECONDS]  the id of the first window titled exactly NAME
+#   wait_active NAME [SECONDS]  until that window has the keyboard focus
+#   locate_area WINDOW          sets area_x, area_y: the client area on the screen
+#   shot NAME                   screenshot of the client area into $shots/NAME.png
+#   count_colour IMG X Y W H R G B   pixels of about that colour in the rectangle
+#   black_share IMG             share of pure black pixels, 0..1
+#   differing IMG REF [X Y W H]      pixels that differ, the rectangle left out
+#   differing_in IMG REF X Y W H     pixels that differ inside the rectangle
+set -u
+
+program=$1
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+area_w=634
+area_h=434
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${DISPLAY:-}" ] && [ -n "${work:-}" ]; then
+        echo "focus: $(xdotool getactivewindow getwindowname 2>/dev/null)" >&2
+        echo "windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')" >&2
+        tail -n 5 "$work/game.log" >&2 2>/dev/null
+    fi
+    exit 1
+}
+
+check_tools() {
+    local tool
+    for tool in Xvfb openbox xdotool xwininfo import convert compare; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed"
+    done
+    [ -x "$program" ] || fail "no program at $program"
+}
+
+cleanup() {
+    local pid
+    for pid in ${game_pids:-} ${wm_pid:-} ${xvfb_pid:-}; do
+        kill "$pid" 2>/dev/null
+    done
+    for pid in ${game_pids:-} ${wm_pid:-} ${xvfb_pid:-}; do
+        wait "$pid" 2>/dev/null
+    done
+    if [ -n "${KELMORA_E2E_KEEP:-}" ] && [ -d "${shots:-}" ]; then
+        mkdir -p "$KELMORA_E2E_KEEP" && cp "$shots"/*.png "$KELMORA_E2E_KEEP"/ 2>/dev/null
+    fi
+    [ -n "${work:-}" ] && rm -rf "$work"
+}
+
+e2e_start() {
+    check_tools
+    work=$(mktemp -d)
+    shots=$work/shots
+    mkdir -p "$shots" "$work/data" "$work/runtime"
+    chmod 700 "$work/runtime"
+    export XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
+    trap cleanup EXIT
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    local i
+    for i in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$work/display" ] || fail "Xvfb did not start"
+    export DISPLAY=:$(head -n1 "$work/display")
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for i in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    record="$XDG_DATA_HOME/kelmora-typing/myscore.ini"
+}
+
+game_start() {
+    "$program" "$@" >>"$work/game.log" 2>&1 &
+    game_pid=$!
+    game_pids="${game_pids:-} $game_pid"
+}
+
+wait_window() {
+    local name=$1 seconds=${2:-10} i id
+    for i in $(seq $((seconds * 20))); do
+        id=$(xdotool search --name "^${name}\$" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
+# Waits until the window titled NAME has the keyboard focus, so keys reach it.
+wait_active() {
+    local name=$1 seconds=${2:-5} i
+    for i in $(seq $((seconds * 20))); do
+        [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$name" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+gone_window() {
+    local name=$1 seconds=${2:-5} i
+    for i in $(seq $((seconds * 20))); do
+        xdotool search --name "^${name}\$" >/dev/null 2>&1 || return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# The client area is the bottom area_h rows of the window's own X window, below Qt's
+# menu bar (whose height is Qt's business).
+locate_area() {
+    local info
+    info=$(xwininfo -id "$1") || fail "no window $1"
+    local x y h
+    x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+    h=$(awk '/Height:/ {print $2}' <<<"$info")
+    area_x=$x
+    area_y=$((y + h - area_h))
+}
+
+shot() {
+    import -window root "$work/screen.png" || fail "screenshot failed"
+    convert "$work/screen.png" -crop "${area_w}x${area_h}+${area_x}+${area_y}" +repage \
+        "$shots/$1.png"
+    echo "$shots/$1.png"
+}
+
+screen_shot() {
+    import -window root "$shots/$1.png" || fail "screenshot failed"
+    echo "$shots/$1.png"
+}
+
+# A background picture cropped to the client area.
+reference() {
+    local out=$work/ref-$1.png
+    [ -f "$out" ] || convert "$repo/res/$1.bmp" -crop "${area_w}x${area_h}+0+0" +repage "$out"
+    echo "$out"
+}
+
+count_colour() {
+    local img=$1 x=$2 y=$3 w=$4 h=$5 colour="rgb($6,$7,$8)"
+    convert "$img" -crop "${w}x${h}+${x}+${y}" +repage -fuzz 20% \
+        -fill black +opaque "$colour" -fill white -opaque "$colour" \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# Pixels of the colour that the shot has in the rectangle beyond what the picture has.
+added_colour() {
+    local img=$1 ref=$2
+    shift 2
+    echo $(($(count_colour "$img" "$@") - $(count_colour "$ref" "$@")))
+}
+
+black_share() {
+    convert "$1" -fill white +opaque black -format '%[fx:1-mean]' info:
+}
+
+differing() {
+    local img=$1 ref=$2
+    if [ $# -ge 6 ]; then
+        local box="rectangle $3,$4 $(($3 + $5 - 1)),$(($4 + $6 - 1))"
+        convert "$img" -fill magenta -draw "$box" "$work/a.png"
+        convert "$ref" -fill magenta -draw "$box" "$work/b.png"
+        img=$work/a.png ref=$work/b.png
+    fi
+    compare -metric AE "$img" "$ref" null: 2>&1 | awk '{printf "%d\n", $1}'
+}
+
+# Pixels that differ inside the rectangle.
+differing_in() {
+    local crop="${5}x${6}+${3}+${4}"
+    convert "$1" -crop "$crop" +repage "$work/a.png"
+    convert "$2" -crop "$crop" +repage "$work/b.png"
+    compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | awk '{printf "%d\n", $1}'
+}
+
+# Whether a floating-point share lies strictly between two bounds.
+between() {
+    awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v > lo && v < hi) }'
+}
+
+# Whether the process runs (an exited child waiting to be reaped does not).
+running() {
+    [ -r "/proc/$1/stat" ] && ! awk '{ exit !($3 == "Z") }' "/proc/$1/stat" 2>/dev/null
+}
+
+# A reaped child's pid may be reused: cleanup must not signal it any more.
+forget_pid() {
+    game_pids=$(tr ' ' '\n' <<<"${game_pids:-}" | grep -vx "$1" | tr '\n' ' ')
+}
+
+# Waits for the program to end, at most SECONDS (then it is killed and the test
+# fails); sets exit_code.
+wait_exit() {
+    local pid=$1 seconds=${2:-5}
+    rm -f "$work/timed-out"
+    (
+        sleep "$seconds"
+        kill -0 "$pid" 2>/dev/null && touch "$work/timed-out" && kill -9 "$pid"
+    ) >/dev/null 2>&1 &
+    local watchdog=$!
+    wait "$pid"
+    exit_code=$?
+    forget_pid "$pid"
+    kill "$watchdog" 2>/dev/null
+    wait "$watchdog" 2>/dev/null
+    [ -e "$work/timed-out" ] && fail "the program (pid $pid) did not exit within $seconds s"
+    return 0
+}
+
+# Waits until cmd (a shell condition) holds, polling every 50 ms.
+wait_until() {
+    local seconds=$1 i
+    shift
+    for i in $(seq $((seconds * 20))); do
+        eval "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}

@@ -1,0 +1,44 @@
+#!/bin/bash
+# A second copy warns in a box captioned "二重起動", opens no window and exits with 0,
+# while the first goes on; after the first is killed (kill -9), a new copy starts.
+. "$(dirname "$0")/lib.sh"
+e2e_start
+
+game_start
+first=$game_pid
+window=$(wait_window KelmoraTyping) || fail "no main window"
+locate_area "$window"
+top=$(reference top)
+wait_until 5 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
+    fail "the title screen did not come"
+
+game_start
+second=$game_pid
+wait_active "二重起動" || fail "the second copy showed no warning"
+screen_shot second-copy >/dev/null
+[ "$(xdotool search --name '^KelmoraTyping$' | wc -l)" -eq 1 ] || fail "the second copy made a window"
+xdotool key Return
+wait_exit "$second" 5
+[ "$exit_code" -eq 0 ] || fail "the second copy exited with $exit_code"
+running "$first" || fail "the first copy ended"
+wait_until 3 '[ "$(differing "$(shot first-goes-on)" "$top" 60 330 520 30)" -eq 0 ]' ||
+    fail "the first copy's title changed"
+
+# A killed copy leaves its lock behind; the next start takes it over.
+kill -9 "$first"
+wait "$first" 2>/dev/null
+forget_pid "$first"
+game_start
+third=$game_pid
+wait_window KelmoraTyping 10 >/dev/null || fail "no window after a kill -9"
+sleep 0.5
+xdotool search --name '^二重起動$' >/dev/null 2>&1 && fail "the stale lock was taken for a running copy"
+wait_until 5 '[ "$(differing "$(shot restarted)" "$top" 60 330 520 30)" -eq 0 ]' ||
+    fail "the restarted copy showed no title"
+wait_active KelmoraTyping || fail "the restarted window has no focus"
+xdotool key Escape
+wait_active "鯖にも事情ってもんが…" || fail "no close confirmation"
+xdotool key Return
+wait_exit "$third" 15
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
+echo "second copy refused with 0; restart after kill -9 fine"
