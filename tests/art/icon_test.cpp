@@ -9,25 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "art_bytes.h"
+
 namespace {
-
-std::vector<uint8_t> readFile(const std::string& relative) {
-    std::ifstream in(std::string(KELMORA_SOURCE_DIR) + "/" + relative,
-                     std::ios::binary | std::ios::ate);
-    std::vector<uint8_t> bytes(in ? size_t(in.tellg()) : 0);
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bytes;
-}
-
-uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8 | uint32_t(b.at(at + 2)) << 16 |
-           uint32_t(b.at(at + 3)) << 24;
-}
-
-uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
-    return uint16_t(b.at(at) | b.at(at + 1) << 8);
-}
 
 uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b.at(at)) << 24 | uint32_t(b.at(at + 1)) << 16 | uint32_t(b.at(at + 2)) << 8 |
