@@ -1,0 +1,82 @@
+// Start-up: the second-copy guard, the window's place, starting minimised.
+#include <support/fixture.h>
+
+#include <app/startup.h>
+
+#include <string>
+
+namespace {
+
+using StartupTest = SimTest;
+
+TEST_F(StartupTest, ASecondCopyWarnsWithItsFileNameAndLeavesWithZero) {
+    simHoldGuard("20030410_Orvendel_produce");
+    EXPECT_EQ(programMain(0), 0);
+    ASSERT_EQ(simBoxes().size(), 1u);
+    const SimBox& box = simBoxes()[0];
+    EXPECT_EQ(box.text, "typing.exe\n二重起動しちゃだめだよ？");
+    EXPECT_EQ(box.caption, "二重起動");
+    EXPECT_EQ(box.style, uint32_t(BoxOk | BoxIconWarning));
+    EXPECT_FALSE(box.owned);
+    EXPECT_EQ(simWindow(), nullptr);
+    EXPECT_EQ(simLiveFonts(), 0);
+}
+
+TEST_F(StartupTest, AFileNameTooLongForTheWarningLeavesOnlyTheSentence) {
+    SimConfig config;
+    config.programPath = "C:\\games\\" + std::string(128, 'x'); // 128 + NUL > 128 bytes
+    resetWorld(config);
+    simHoldGuard("20030410_Orvendel_produce");
+    programMain(0);
+    ASSERT_EQ(simBoxes().size(), 1u);
+    EXPECT_EQ(simBoxes()[0].text, "\n二重起動しちゃだめだよ？");
+
+    char name[128];
+    config.programPath = "/usr/games/" + std::string(127, 'y');
+    config.pathSeparator = '/';
+    resetWorld(config);
+    EXPECT_EQ(programFileName(name, sizeof name), 127);
+    EXPECT_EQ(programFileName(name, 127), 0);
+}
+
+TEST_F(StartupTest, TheWindowIsCentredOnTheWholeScreenAndOpensWithAWipe) {
+    ASSERT_TRUE(simBoot());
+    Rect rc = simWindowRect();
+    EXPECT_EQ(rc.left, (1920 - 640) / 2);
+    EXPECT_EQ(rc.top, (1080 - 480) / 2);
+    EXPECT_EQ(rc.right - rc.left, 640);
+    EXPECT_EQ(rc.bottom - rc.top, 480);
+    EXPECT_EQ(simPaints(), 1);
+    EXPECT_EQ(game.transitionActive, 1);
+    EXPECT_TRUE(simTexts().empty()); // the first paint is a wipe frame, not the title
+}
+
+TEST_F(StartupTest, StartedMinimisedItPaintsOnlyOnceRestored) {
+    ASSERT_TRUE(simBoot(1));
+    simAdvance(2000);
+    EXPECT_EQ(simPaints(), 0);
+    simRestore();
+    EXPECT_EQ(simPaints(), 1);
+    EXPECT_EQ(game.transitionActive, 1);
+}
+
+// A whole run of the program: the player presses Esc at the first frame and says Yes.
+int runOnce() {
+    game = GameState{};
+    simQueueBoxAnswer(AnswerYes);
+    simAfterTick(TIMER_FRAME, [] { simPostChar(27); });
+    return programMain(0);
+}
+
+TEST_F(StartupTest, AfterTheFirstCopyHasGoneANewOneStarts) {
+    EXPECT_EQ(runOnce(), 0);
+    EXPECT_EQ(runOnce(), 0);
+    int windows = 0;
+    for (const std::string& call : simCalls())
+        windows += call == "createWindow";
+    EXPECT_EQ(windows, 2);
+    for (const SimBox& box : simBoxes())
+        EXPECT_NE(box.caption, "二重起動");
+}
+
+} // namespace
