@@ -42,7 +42,7 @@ class JudgeTest : public SimTest {
 TEST_F(JudgeTest, NormalisationKeepsSixteenCharactersAndMovesTheRestDownBy32) {
     const char* kept = "!%,-.0123456789?";
     for (int c = 0; c < 256; ++c) {
-        normaliseKey(uintptr_t(c) | 0x1200);  // only the low 8 bits count
+        normaliseKey(uintptr_t(c) | 0x1200); // only the low 8 bits count
         int expected = std::strchr(kept, c) && c != 0 ? c : (c - 32) & 0xFF;
         ASSERT_EQ(uint8_t(game.keyChar[0]), expected) << "code " << c;
         ASSERT_EQ(game.keyChar[1], '\0');
@@ -54,10 +54,10 @@ TEST_F(JudgeTest, WhatEachKindOfKeyMatches) {
         char romaji, typed;
         bool correct;
     } cases[] = {
-        {'A', 'a', true},  {'A', 'A', false}, {'!', 'A', true},  {'.', 'N', true},
-        {'0', 'P', true},  {'9', 'Y', true},  {'?', '_', true},  {'?', '?', true},
-        {'-', 'M', true},  {',', 'L', true},  {'%', 'E', true},  {'N', ' ', false},
-        {'N', '\r', false}, {'N', 27, false},  {'Z', 'z', true},  {'5', '5', true},
+        {'A', 'a', true},   {'A', 'A', false}, {'!', 'A', true}, {'.', 'N', true},
+        {'0', 'P', true},   {'9', 'Y', true},  {'?', '_', true}, {'?', '?', true},
+        {'-', 'M', true},   {',', 'L', true},  {'%', 'E', true}, {'N', ' ', false},
+        {'N', '\r', false}, {'N', 27, false},  {'Z', 'z', true}, {'5', '5', true},
     };
     for (const Case& c : cases) {
         game.romajiText[0] = c.romaji;
@@ -89,19 +89,22 @@ int32_t expectedAfterMiss(int n) {
 }
 
 TEST_F(JudgeTest, PointsFollowTheAccumulatedMultiplierFromAStart) {
-    for (int n = 1; n <= 3000; ++n) ASSERT_EQ(scoreNext(), expectedAfterStart(n)) << "key " << n;
+    for (int n = 1; n <= 3000; ++n)
+        ASSERT_EQ(scoreNext(), expectedAfterStart(n)) << "key " << n;
 }
 
 TEST_F(JudgeTest, PointsFollowTheAccumulatedMultiplierAfterAMiss) {
     press(' ');
-    for (int n = 1; n <= 3000; ++n) ASSERT_EQ(scoreNext(), expectedAfterMiss(n)) << "key " << n;
+    for (int n = 1; n <= 3000; ++n)
+        ASSERT_EQ(scoreNext(), expectedAfterMiss(n)) << "key " << n;
 }
 
 TEST_F(JudgeTest, TwelveKeysFromTheStartMakeSixtyThree) {
-    for (int i = 0; i < 12; ++i) scoreNext();
+    for (int i = 0; i < 12; ++i)
+        scoreNext();
     EXPECT_EQ(game.score, 63);
     EXPECT_EQ(game.combo, 12);
-    EXPECT_EQ(game.gameMaxCombo, 0);  // a running combo is folded in only by a miss or time over
+    EXPECT_EQ(game.gameMaxCombo, 0); // a running combo is folded in only by a miss or time over
 }
 
 TEST_F(JudgeTest, TheWorkedExampleStepByStep) {
@@ -116,7 +119,7 @@ TEST_F(JudgeTest, TheWorkedExampleStepByStep) {
     EXPECT_EQ(game.score, 1);
     EXPECT_DOUBLE_EQ(game.multiplier, 0.2);
     EXPECT_STREQ(game.typedText, "NA");
-    press('N');  // Shift+n gives '.': a miss
+    press('N'); // Shift+n gives '.': a miss
     EXPECT_EQ(simBeeps(), 1);
     EXPECT_STREQ(game.reactionText, "MISS!");
     EXPECT_EQ(game.gameMaxCombo, 2);
@@ -129,7 +132,7 @@ TEST_F(JudgeTest, TheWorkedExampleStepByStep) {
     press('n');
     EXPECT_EQ(game.score, 11);
     press('n');
-    EXPECT_EQ(game.score, 22);  // 10 x 1.1 is 11.000000000000002
+    EXPECT_EQ(game.score, 22); // 10 x 1.1 is 11.000000000000002
     EXPECT_STREQ(game.scoreText, "22点");
     EXPECT_STREQ(game.comboText, "2Combo");
     EXPECT_STREQ(game.typedText, "NANN");
@@ -139,7 +142,8 @@ TEST_F(JudgeTest, TheWorkedExampleStepByStep) {
 TEST_F(JudgeTest, TheLineBreakIsSteppedOverWithTheCharacterBeforeIt) {
     usePhrase(128);
     EXPECT_EQ(promptLeft(), 155);
-    for (int i = 0; i < 22; ++i) scoreNext();
+    for (int i = 0; i < 22; ++i)
+        scoreNext();
     ASSERT_EQ(game.cursor, 22);
     press('e');
     EXPECT_EQ(game.cursor, 24);
@@ -179,8 +183,9 @@ TEST_F(JudgeTest, AFinishedPhraseIsReplacedAndTheWholeWindowMarked) {
     size_t keys = std::strlen(game.romajiText) - (std::strchr(game.romajiText, '\n') ? 1 : 0);
     simPump();
     int32_t score = game.score;
-    for (size_t i = 0; i < keys; ++i) scoreNext();
-    EXPECT_EQ(game.phraseIndex, index);  // the same entry again
+    for (size_t i = 0; i < keys; ++i)
+        scoreNext();
+    EXPECT_EQ(game.phraseIndex, index); // the same entry again
     EXPECT_EQ(game.cursor, 0);
     EXPECT_STREQ(game.typedText, "");
     EXPECT_EQ(rcRomaji.left, promptLeft());

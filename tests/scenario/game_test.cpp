@@ -31,7 +31,7 @@ TEST_F(GameTest, AWholeGameTypesRealPhrasesToTheEnd) {
     EXPECT_EQ(lastTextIn(rcCountdown), "Start!!");
     EXPECT_EQ(textsIn(rcCountdown).back().colour, colourRed);
     EXPECT_EQ(game.screen, ScreenCountdown);
-    ASSERT_STRNE(game.romajiText, "");  // the first phrase is loaded a tick early
+    ASSERT_STRNE(game.romajiText, ""); // the first phrase is loaded a tick early
     simAdvance(1000);
     ASSERT_EQ(game.screen, ScreenPlaying);
     EXPECT_EQ(game.countdown, 3);
@@ -42,8 +42,10 @@ TEST_F(GameTest, AWholeGameTypesRealPhrasesToTheEnd) {
         ASSERT_EQ(game.secondsLeft, 120 - second);
         for (int i = 0; i < 10; ++i) {
             int32_t cursorBefore = game.cursor;
-            if (++keys % 50 == 0) simChar('#');
-            else typeNextCorrect();
+            if (++keys % 50 == 0)
+                simChar('#');
+            else
+                typeNextCorrect();
             phrasesDone += game.cursor == 0 && cursorBefore != 0;
             simAdvance(100 - (i == 9 ? 1 : 0));
         }
@@ -65,10 +67,12 @@ TEST_F(GameTest, AWholeGameTypesRealPhrasesToTheEnd) {
 TEST_F(GameTest, RecordsNeedStrictlyMoreAndTheRunningComboCounts) {
     bootToTitle();
     enterPlaying();
-    for (int i = 0; i < 20; ++i) typeNextCorrect();
+    for (int i = 0; i < 20; ++i)
+        typeNextCorrect();
     simChar(' ');
-    for (int i = 0; i < 30; ++i) typeNextCorrect();
-    game.hiScore = game.score;  // equal is no record
+    for (int i = 0; i < 30; ++i)
+        typeNextCorrect();
+    game.hiScore = game.score; // equal is no record
     game.bestCombo = 25;
     int32_t score = game.score;
     simAdvance(120 * 1000);
@@ -83,13 +87,15 @@ TEST_F(GameTest, RecordsNeedStrictlyMoreAndTheRunningComboCounts) {
 TEST_F(GameTest, RecordFlagsStayUntilTheRecordsScreenShowsThem) {
     bootToTitle();
     enterPlaying();
-    for (int i = 0; i < 5; ++i) typeNextCorrect();
+    for (int i = 0; i < 5; ++i)
+        typeNextCorrect();
     simAdvance(120 * 1000);
     ASSERT_EQ(game.newBestCombo, 1);
-    simCommand(IDM_START);  // skip the records screen
+    simCommand(IDM_START); // skip the records screen
     finishWipe();
-    for (int i = 0; i < 4; ++i) simAdvance(1000);
-    simAdvance(120 * 1000);  // a game that beats nothing
+    for (int i = 0; i < 4; ++i)
+        simAdvance(1000);
+    simAdvance(120 * 1000); // a game that beats nothing
     EXPECT_EQ(game.newBestCombo, 1);
     simClearTexts();
     simChar(13);
@@ -100,19 +106,19 @@ TEST_F(GameTest, RecordFlagsStayUntilTheRecordsScreenShowsThem) {
 
 TEST_F(GameTest, ReactionTimeCountsFromTheLastPaintOfThePlayScreen) {
     SimConfig config;
-    config.startMs = 0u - 7600u;  // the millisecond counter wraps early in the first game
+    config.startMs = 0u - 7600u; // the millisecond counter wraps early in the first game
     resetWorld(config);
     bootToTitle();
     enterPlaying();
     uint32_t shown = game.shownAtMs;
     simAdvance(700);
-    ASSERT_LT(simNow(), shown);  // wrapped between the paint and the key
+    ASSERT_LT(simNow(), shown); // wrapped between the paint and the key
     typeNextCorrect();
     EXPECT_STREQ(game.reactionText, "反応時間[700ミリ秒]");
-    simAdvance(250);  // the key's own repaint restarted the measure
+    simAdvance(250); // the key's own repaint restarted the measure
     typeNextCorrect();
     EXPECT_STREQ(game.reactionText, "反応時間[250ミリ秒]");
-    simAdvance(100);  // so does the clock's repaint of the time left, 50 ms ago
+    simAdvance(100); // so does the clock's repaint of the time left, 50 ms ago
     typeNextCorrect();
     EXPECT_STREQ(game.reactionText, "反応時間[50ミリ秒]");
 }
@@ -167,7 +173,7 @@ TEST_F(GameTest, RepaintingTimeOverLaterChangesNothing) {
     EXPECT_EQ(simTexts().size(), 1u);
     EXPECT_EQ(game.bestCombo, 2);
     EXPECT_EQ(game.newBestCombo, 0);
-    EXPECT_EQ(simCalls().size(), calls);  // no timer stopped, nothing saved
+    EXPECT_EQ(simCalls().size(), calls); // no timer stopped, nothing saved
 }
 
 TEST_F(GameTest, AnAbandonedGameKeepsItsClockWhichTheNextStartRestarts) {
@@ -179,14 +185,14 @@ TEST_F(GameTest, AnAbandonedGameKeepsItsClockWhichTheNextStartRestarts) {
     int32_t seconds = game.secondsLeft;
     simAdvance(5000);
     EXPECT_TRUE(simTimerRunning(TIMER_CLOCK));
-    EXPECT_EQ(game.secondsLeft, seconds);  // ticks change nothing off the play screen
+    EXPECT_EQ(game.secondsLeft, seconds); // ticks change nothing off the play screen
     EXPECT_EQ(game.screen, ScreenTitle);
     simChar(13);
     finishWipe();
     EXPECT_EQ(game.countdown, 3);
     uint32_t startedAt = simNow();
     simAdvance(999);
-    EXPECT_EQ(game.countdown, 3);  // a fresh period from the restart
+    EXPECT_EQ(game.countdown, 3); // a fresh period from the restart
     simAdvance(1);
     EXPECT_EQ(game.countdown, 2);
     EXPECT_EQ(simNow() - startedAt, 1000u);
@@ -195,7 +201,8 @@ TEST_F(GameTest, AnAbandonedGameKeepsItsClockWhichTheNextStartRestarts) {
 TEST_F(GameTest, InputBetweenTheLastTickAndItsPaintSkipsTheRecordsUpdate) {
     bootToTitle();
     enterPlaying();
-    for (int i = 0; i < 5; ++i) typeNextCorrect();
+    for (int i = 0; i < 5; ++i)
+        typeNextCorrect();
     simAdvance(119 * 1000);
     // The Enter arrives while the time-over paint is still pending.
     simAfterTick(TIMER_CLOCK, [] { simPostChar(13); });

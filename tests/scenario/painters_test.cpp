@@ -42,7 +42,7 @@ TEST_F(PainterTest, FontsAreMadeAtSetUpInTheirOrder) {
         EXPECT_EQ(f.charset, 128);
         EXPECT_EQ(f.face, e.face);
     }
-    EXPECT_EQ(std::strlen("反応時間[%dミリ秒]"), 18u);  // the texts are CP932 bytes
+    EXPECT_EQ(std::strlen("反応時間[%dミリ秒]"), 18u); // the texts are CP932 bytes
 }
 
 TEST_F(PainterTest, TitleDrawsTheOrangePrompt) {
@@ -78,14 +78,16 @@ TEST_F(PainterTest, TheReactionTextTurnsRedAfterAMiss) {
 
 TEST_F(PainterTest, OnlyTheMarkedRectanglesAreRestoredFromThePicture) {
     std::vector<uint32_t> picture(640 * 480);
-    for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
     simSetPicture("GAME", picture);
     bootToTitle();
     enterPlaying();
     simMinimise();
-    simRestore();  // the whole area erased black, then the picture copied back
+    simRestore(); // the whole area erased black, then the picture copied back
     for (int y : {0, 100, 333, 433})
-        for (int x : {0, 317, 633}) ASSERT_EQ(simPixel(x, y), picture[size_t(y * 640 + x)]);
+        for (int x : {0, 317, 633})
+            ASSERT_EQ(simPixel(x, y), picture[size_t(y * 640 + x)]);
 
     // A miss marks two rectangles; everything between them stays as it was.
     simClearTexts();
@@ -93,7 +95,7 @@ TEST_F(PainterTest, OnlyTheMarkedRectanglesAreRestoredFromThePicture) {
     std::vector<SimText> drawn = textsIn(rcReaction);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].clip.size(), 2u);
-    EXPECT_EQ(simTexts().size(), 7u);  // every text is drawn, clipped to the region
+    EXPECT_EQ(simTexts().size(), 7u); // every text is drawn, clipped to the region
 }
 
 TEST_F(PainterTest, RecordsScreenShowsBeatenRecordsInRedOnce) {
@@ -122,11 +124,12 @@ TEST_F(PainterTest, RecordsScreenShowsBeatenRecordsInRedOnce) {
 TEST_F(PainterTest, TheStartingStatePaintsNothingAndTheCountdownFollowsAtOnce) {
     bootToTitle();
     simChar(13);
-    for (int i = 0; i < 40; ++i) simAdvance(50);
+    for (int i = 0; i < 40; ++i)
+        simAdvance(50);
     ASSERT_EQ(game.transitionActive, 1);
     simClearTexts();
     uint32_t paints = uint32_t(simPaints());
-    simAdvance(50);  // the last frame, the starting paint, then the countdown
+    simAdvance(50); // the last frame, the starting paint, then the countdown
     EXPECT_EQ(game.screen, ScreenCountdown);
     EXPECT_EQ(simPaints(), int(paints) + 3);
     ASSERT_EQ(simTexts().size(), 1u);
@@ -145,7 +148,7 @@ TEST_F(PainterTest, TimeOverDrawsOnlyTheBareTimeAreaAndTimeOver) {
     ASSERT_EQ(simTexts().size(), 1u);
     expectText(rcTimeOver, "TimeOver", game.fontGothic40, colourRed, DrawCenter);
     EXPECT_STREQ(game.timeLeftText, "残り　0秒");
-    EXPECT_EQ(simTexts()[0].clip.size(), 2u);  // rcTimeLeft and rcTimeOver, not their box
+    EXPECT_EQ(simTexts()[0].clip.size(), 2u); // rcTimeLeft and rcTimeOver, not their box
 }
 
 } // namespace

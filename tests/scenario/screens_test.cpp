@@ -46,8 +46,8 @@ void reach(int32_t screen) {
 struct Transition {
     int32_t from;
     Input input;
-    int32_t to;  // the screen right after the input
-    bool wipe;   // the change starts a wipe
+    int32_t to; // the screen right after the input
+    bool wipe;  // the change starts a wipe
 };
 
 const Transition transitions[] = {
@@ -96,7 +96,7 @@ class TransitionTest : public ::testing::TestWithParam<Transition> {
 TEST_P(TransitionTest, InputLeadsWhereTheTableSays) {
     const Transition& t = GetParam();
     reach(t.from);
-    game.countdown = 2;  // only IDM_START puts the count back to 3
+    game.countdown = 2; // only IDM_START puts the count back to 3
     send(t.input);
     EXPECT_EQ(game.screen, t.to);
     EXPECT_EQ(game.transitionActive, t.wipe ? 1 : 0);
@@ -111,7 +111,8 @@ TEST_F(ScreenTest, EveryInputDuringAWipeIsDroppedButEscAndCloseStillAsk) {
     bootToTitle();
     simChar(13);
     ASSERT_EQ(game.transitionActive, 1);
-    for (Input input : {Enter, LeftClick, Space, RightClick, Start, Title, Records}) send(input);
+    for (Input input : {Enter, LeftClick, Space, RightClick, Start, Title, Records})
+        send(input);
     simCommand(IDM_RESET);
     simCommand(IDM_EXIT);
     EXPECT_EQ(game.screen, ScreenStarting);
@@ -137,7 +138,7 @@ TEST_F(ScreenTest, ACountdownLeftForTheTitleResumesWhereItStoodUnlessStartedFrom
     simChar(13);
     finishWipe();
     EXPECT_EQ(game.countdown, 2);
-    simAdvance(2000);  // 2 -> 1 -> 0: the game starts two ticks earlier
+    simAdvance(2000); // 2 -> 1 -> 0: the game starts two ticks earlier
     EXPECT_EQ(game.countdown, 0);
     EXPECT_EQ(game.secondsLeft, 120);
 
@@ -196,7 +197,7 @@ std::string fileText(const std::string& path) {
 }
 
 TEST_F(ScreenTest, CloseAnsweredYesSavesReleasesStopsTimersAndQuitsWithZero) {
-    reach(ScreenCountdown);  // the clock runs
+    reach(ScreenCountdown); // the clock runs
     game.hiScore = 1234;
     game.bestCombo = 56;
     size_t before = simCalls().size();
@@ -276,8 +277,8 @@ TEST_F(ScreenTest, TimeRunningOutUnderTheCloseBoxLeavesThePlayerOnTimeOver) {
     simChar(27);
     EXPECT_EQ(game.screen, ScreenTimeOver);
     EXPECT_EQ(game.clockTimer, 0u);
-    EXPECT_EQ(game.gameMaxCombo, 1);  // folded in at time over, under the box
-    EXPECT_EQ(simBeeps(), 0);         // the Esc is not judged off the play screen
+    EXPECT_EQ(game.gameMaxCombo, 1); // folded in at time over, under the box
+    EXPECT_EQ(simBeeps(), 0);        // the Esc is not judged off the play screen
 }
 
 TEST_F(ScreenTest, UnknownCommandsAndTimersDoNothing) {

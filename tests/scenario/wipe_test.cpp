@@ -6,12 +6,15 @@
 namespace {
 
 // A picture whose every pixel tells its position: 0x00RRGGBB with x and y mixed in.
-uint32_t patternAt(int x, int y) { return uint32_t(0x400000 + (y << 10) + x) & 0xFFFFFF; }
+uint32_t patternAt(int x, int y) {
+    return uint32_t(0x400000 + (y << 10) + x) & 0xFFFFFF;
+}
 
 std::vector<uint32_t> pattern() {
     std::vector<uint32_t> pixels(640 * 480);
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) pixels[size_t(y * 640 + x)] = patternAt(x, y);
+        for (int x = 0; x < 640; ++x)
+            pixels[size_t(y * 640 + x)] = patternAt(x, y);
     return pixels;
 }
 
@@ -31,7 +34,7 @@ class WipeTest : public SimTest {
 
 TEST_F(WipeTest, TheOpeningWipeTakesTwentyFiveFramesThenTheTitleIsPainted) {
     ASSERT_TRUE(simBoot());
-    EXPECT_EQ(simPaints(), 1);  // the first frame is the window's first paint
+    EXPECT_EQ(simPaints(), 1); // the first frame is the window's first paint
     EXPECT_EQ(game.wipeStep, 17);
     int frames = 1 + framesToEnd();
     // the final paint is the title painter, not a frame
@@ -45,7 +48,7 @@ TEST_F(WipeTest, LaterWipesTakeFortyOneFramesAtFiftyMilliseconds) {
     bootToTitle();
     uint32_t start = simNow();
     simRightClick();
-    int frames = framesToEnd() - 1;  // less the records painter's paint
+    int frames = framesToEnd() - 1; // less the records painter's paint
     EXPECT_EQ(frames, 41);
     EXPECT_EQ(simNow() - start, 41u * 50u);
 }
@@ -55,7 +58,8 @@ TEST_F(WipeTest, ClosingDrawsBlackRowsDownEachBandOpeningRevealsThePicture) {
     EXPECT_EQ(simPixel(10, 25), patternAt(10, 25));
     simSetPicture("HISCORE", std::vector<uint32_t>(640 * 480, 0x00FFFFFF));
     simRightClick();
-    for (int k = 0; k <= 4; ++k) simAdvance(50);  // closing frames at offsets 0..4
+    for (int k = 0; k <= 4; ++k)
+        simAdvance(50); // closing frames at offsets 0..4
     for (int band = 0; band < 21; ++band) {
         for (int offset = 0; offset < 20; ++offset) {
             int y = band * 20 + offset;
@@ -63,17 +67,20 @@ TEST_F(WipeTest, ClosingDrawsBlackRowsDownEachBandOpeningRevealsThePicture) {
             ASSERT_EQ(simPixel(300, y), expected) << "row " << y;
         }
     }
-    for (int k = 5; k <= 20; ++k) simAdvance(50);  // the rest of the closing: all black
-    for (int y = 0; y < 434; y += 7) ASSERT_EQ(simPixel(600, y), 0u) << "row " << y;
+    for (int k = 5; k <= 20; ++k)
+        simAdvance(50); // the rest of the closing: all black
+    for (int y = 0; y < 434; y += 7)
+        ASSERT_EQ(simPixel(600, y), 0u) << "row " << y;
 
-    for (int k = 0; k < 3; ++k) simAdvance(50);  // opening at offsets 20, 19, 18
+    for (int k = 0; k < 3; ++k)
+        simAdvance(50); // opening at offsets 20, 19, 18
     for (int y = 0; y < 434; ++y) {
         int offset = y % 20;
         bool revealed = offset >= 18 || (offset == 0 && y > 0);
         ASSERT_EQ(simPixel(5, y), revealed ? 0x00FFFFFFu : 0u) << "row " << y;
     }
     finishWipe();
-    EXPECT_EQ(simPixel(5, 0), 0x00FFFFFFu);  // row 0 comes with the painter's full repaint
+    EXPECT_EQ(simPixel(5, 0), 0x00FFFFFFu); // row 0 comes with the painter's full repaint
 }
 
 TEST_F(WipeTest, TheEndOfAWipeRepaintsTheWholeWindow) {
@@ -93,7 +100,7 @@ TEST_F(WipeTest, TheEndOfAWipeRepaintsTheWholeWindow) {
 TEST_F(WipeTest, ClockTicksOfAnAbandonedGameAddFrames) {
     bootToTitle();
     enterCountdown();
-    simCommand(IDM_TITLE);  // the clock goes on running
+    simCommand(IDM_TITLE); // the clock goes on running
     uint32_t start = simNow();
     finishWipe();
     // 41 frames; the ticks of the clock bring two of them, so the frame timer

@@ -28,13 +28,18 @@ void enterCountdown() {
 
 void enterPlaying() {
     enterCountdown();
-    for (int i = 0; i < 4; ++i) simAdvance(1000);
+    for (int i = 0; i < 4; ++i)
+        simAdvance(1000);
     ASSERT_EQ(game.screen, ScreenPlaying);
 }
 
-char keyFor(char romaji) { return romaji >= 'A' && romaji <= 'Z' ? char(romaji + 32) : romaji; }
+char keyFor(char romaji) {
+    return romaji >= 'A' && romaji <= 'Z' ? char(romaji + 32) : romaji;
+}
 
-void typeNextCorrect() { simChar(uint8_t(keyFor(game.romajiText[game.cursor]))); }
+void typeNextCorrect() {
+    simChar(uint8_t(keyFor(game.romajiText[game.cursor])));
+}
 
 std::vector<SimText> textsIn(const Rect& rc) {
     std::vector<SimText> found;
