@@ -1,10 +1,19 @@
 // Counts every heap allocation of the process, Qt's included: malloc and friends are
 // defined here, in the program, so every library's calls land here first, and passed
-// on to the C library's own entry points.
+// on to the C library's own entry points. Under AddressSanitizer, which has its own
+// malloc, nothing is counted.
 #include "heap_count.h"
 
 #include <atomic>
 #include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+
+long heapAllocationCount() {
+    return -1;
+}
+
+#else
 
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -39,3 +48,5 @@ extern "C" void* realloc(void* p, std::size_t size) noexcept {
 extern "C" void free(void* p) noexcept {
     __libc_free(p);
 }
+
+#endif

@@ -22,10 +22,12 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,7 +88,7 @@ void report(benchmark::State& state, const Tally& tally, const char* prefix = ""
     std::string p = prefix;
     state.counters[p + "rects"] = double(tally.rects) / n;
     state.counters[p + "pixels"] = double(tally.pixels) / n;
-    state.counters[p + "allocs"] = double(tally.allocations) / n;
+    if (heapAllocationCount() >= 0) state.counters[p + "allocs"] = double(tally.allocations) / n;
     state.counters[p + "shown"] = double(tally.shown) / n;
     if (!p.empty()) state.counters[p + "us"] = tally.seconds / n * 1e6;
 }
@@ -168,20 +170,22 @@ void fullPlayPaint(benchmark::State& state, bool flush) {
     report(state, tally);
 }
 
-BENCHMARK_CAPTURE(keyRepaint, correct, true, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(keyRepaint, correct / flush, true, true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(keyRepaint, miss, false, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(keyRepaint, miss / flush, false, true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(wipeFrame, any, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(wipeFrame, any / flush, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(fullPlayPaint, play, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(fullPlayPaint, play / flush, true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+// Manual time, and beside the mean and median of the repetitions their minimum: on a
+// busy machine the least disturbed repetition.
+void timedInMicroseconds(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMicrosecond);
+    b->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+BENCHMARK_CAPTURE(keyRepaint, correct, true, false)->Apply(timedInMicroseconds);
+BENCHMARK_CAPTURE(keyRepaint, correct_flush, true, true)->Apply(timedInMicroseconds);
+BENCHMARK_CAPTURE(keyRepaint, miss, false, false)->Apply(timedInMicroseconds);
+BENCHMARK_CAPTURE(keyRepaint, miss_flush, false, true)->Apply(timedInMicroseconds);
+BENCHMARK_CAPTURE(wipeFrame, any, false)->Apply(timedInMicroseconds);
+BENCHMARK_CAPTURE(wipeFrame, any_flush, true)->Apply(timedInMicroseconds);
+BENCHMARK_CAPTURE(fullPlayPaint, play, false)->Apply(timedInMicroseconds);
+BENCHMARK_CAPTURE(fullPlayPaint, play_flush, true)->Apply(timedInMicroseconds);
 
 } // namespace
 
@@ -202,7 +206,8 @@ int main(int argc, char** argv) {
     // Let the window be exposed (Qt shows nothing before), and the opening wipe begin.
     QElapsedTimer settling;
     settling.start();
-    while (settling.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (settling.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

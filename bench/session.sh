@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# One whole-process run of one program in a virtual X server of its own (no window
+# manager), for bench/run. Writes into OUT:
+#   xwatch.log  what the program mapped and drew, and when (kelmora-bench-xwatch)
+#   samples     one line per sample: name realtime-us cpu-ns cpu-ticks rss-kB hwm-kB xserver-cpu-ns
+#   time        /usr/bin/time's figures for the whole process
+#   out         the program's standard output and error
+#
+#   session.sh OUT title PROGRAM [ARGUMENTS...]   first screen: RSS at 10 s, idle CPU 10..30 s
+#   session.sh OUT game  PROGRAM                  KelmoraTyping: the above, then 10 wipes,
+#                                                 a whole game typed without a miss, the close
+# HOME and XDG_RUNTIME_DIR come from the caller. BENCH is the folder of the helpers.
+set -euo pipefail
+out=$1 scenario=$2
+shift 2
+mkdir -p "$out"
+: "${BENCH:?folder of the bench helpers}"
+log=$out/xwatch.log
+
+xvfb_pid= launcher_pid= program_pid= typing_pid=
+cleanup() {
+    for pid in $typing_pid $program_pid $launcher_pid; do kill "$pid" 2>/dev/null || true; done
+    [ -n "$launcher_pid" ] && wait "$launcher_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+}
+trap cleanup EXIT
+
+# A display of its own; Xvfb writes its number once it accepts connections.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$out/display" >"$out/xvfb.err" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 200); do [ -s "$out/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(head -1 "$out/display")
+
+threads_cpu() { # nanoseconds on a CPU, all threads of process $1
+    local sum=0 t
+    for t in /proc/$1/task/*/schedstat; do
+        read -r ns _ <"$t" 2>/dev/null && sum=$((sum + ns))
+    done
+    echo $sum
+}
+sample() { # name
+    local stat rss hwm
+    if [ ! -e "/proc/$program_pid/stat" ]; then
+        kill -0 "$xvfb_pid" 2>/dev/null || echo "session: the X server went away" >&2
+        echo "session: the program ended before the sample $1: $(tail -n 2 "$out/out")" >&2
+        exit 1
+    fi
+    stat=$(cut -d' ' -f14,15 "/proc/$program_pid/stat")
+    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$program_pid/status")
+    hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$program_pid/status")
+    echo "$1 ${EPOCHREALTIME/./} $(threads_cpu "$program_pid") $(( ${stat% *} + ${stat#* } )) $rss $hwm $(threads_cpu "$xvfb_pid")" >>"$out/samples"
+}
+started_us() { awk '$2 == "start" {print $4; exit}' "$log"; }
+sleep_until() { # seconds after the start
+    local now=${EPOCHREALTIME/./} due=$(( $(started_us) + $1 * 1000000 ))
+    (( due > now )) && sleep "$(( (due - now) / 1000 ))e-3"
+    return 0
+}
+wait_for() { # grep pattern in the log, timeout s, minimum count
+    local deadline=$((SECONDS + $2))
+    while (( $(grep -c -- "$1" "$log" || true) < ${3:-1} )); do
+        (( SECONDS < deadline )) || { echo "session: timed out waiting for '$1'" >&2; return 1; }
+        sleep 0.02
+    done
+}
+
+# The game's phrases follow from the calendar second it seeds its generator with:
+# fixed here, so the keys that type them are known.
+seed=1700000000
+fixed=()
+[ "$scenario" = game ] && fixed=(env LD_PRELOAD="$BENCH/libkelmora-bench-fixed-time.so" KELMORA_BENCH_TIME=$seed)
+
+: >"$out/samples"
+"$BENCH/kelmora-bench-xwatch" "$log" /usr/bin/time -o "$out/time" \
+    -f 'elapsed_s %e user_s %U sys_s %S maxrss_kB %M exit %x' "${fixed[@]}" "$@" >"$out/out" 2>&1 &
+launcher_pid=$!
+wait_for ' start ' 10
+time_pid=$(awk '$2 == "start" {print $3; exit}' "$log")
+for _ in $(seq 200); do
+    program_pid=$(cat "/proc/$time_pid/task/$time_pid/children" 2>/dev/null | cut -d' ' -f1) || true
+    [ -n "$program_pid" ] && break
+    sleep 0.01
+done
+wait_for ' map ' 60
+
+sleep_until 10
+sample title10
+sleep_until 30
+sample title30
+
+if [ "$scenario" = game ]; then
+    window=$(xdotool search --class kelmora-typing | tail -1)
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) windowfocus --sync "$window"
+    sleep 0.5 # the focus repaints the window once: not a frame of the wipes below
+    full=' 0 19 634 434 ' # a flush of the whole client area: a wipe frame or a full paint
+
+    # Ten wipes back to back: title -> records -> title ...; each is 41 frames and
+    # the target's full paint.
+    sample wipes0
+    for _ in $(seq 10); do
+        before=$(grep -c -- "$full" "$log" || true)
+        xdotool key space
+        wait_for "$full" 10 $((before + 42))
+    done
+    sample wipes1
+
+    # A game: wipe, countdown, then 120 s typed at 8 keys a second without a miss
+    xdotool key Return
+    wait_for ' 0 79 634 30 ' 15 # the play screen's first paint: the phrase area
+    xdotool type --delay 125 -- "$("$BENCH/kelmora-bench-keys" $seed 944)" &
+    typing_pid=$!
+    sleep 5
+    sample play5
+    sleep 20
+    sample play25
+    wait_for ' 150 249 340 40 ' 110 # "TimeOver"
+    sample timeover
+    kill "$typing_pid" 2>/dev/null || true
+    wait "$typing_pid" 2>/dev/null || true
+    typing_pid=
+
+    # The close: Esc, then Yes (Return) in the confirmation; the records are saved.
+    sleep 1
+    maps=$(grep -c ' map ' "$log")
+    xdotool key Escape
+    wait_for ' map ' 10 $((maps + 1))
+    sleep 0.3
+    xdotool key Return
+    wait "$launcher_pid" || true
+    launcher_pid= program_pid=
+else
+    kill "$program_pid"
+    wait "$launcher_pid" || true
+    launcher_pid= program_pid=
+fi

@@ -1,0 +1,318 @@
+#!/usr/bin/env python3
+"""Turns the raw data of one bench/run into its figures, each beside its target.
+
+    summarise.py RUNS    (RUNS: the folder bench/run filled; the figures go to stdout)
+
+RUNS holds judge.json and qt-paint.json (Google Benchmark, repetitions aggregated),
+and one folder per whole-process session (see session.sh): <program>-first (the first
+start, with an empty home), <program>-<n> (the later starts) and kelmora-game.
+
+How the X figures are read from xwatch.log (the X server's DAMAGE reports):
+- first window: the program's first top-level window of at least 100 by 100 mapped;
+- first paint: the first rectangle drawn into that window after it was mapped;
+- a wipe frame, and a full paint, flush the whole client area (0 19 634 434, under the
+  19-pixel menu bar); the window's very first paint also covers the menu bar;
+- the clock: the remaining time's rectangle (180 379 120 30) is flushed once per tick,
+  "TimeOver" (150 249 340 40) at the last, the phrase area (0 79 634 30) first at the
+  play screen's first paint, which follows the countdown's last tick.
+"""
+import json
+import os
+import statistics
+import sys
+
+MENU = 19  # the menu bar's height in these runs; the client area starts below it
+FULL = (0, MENU, 634, 434)
+WHOLE_WINDOW = (0, 0, 634, 434 + MENU)
+
+
+def rect(layout):  # a layout rectangle (left, top, right, bottom) as flushed, x y w h
+    left, top, right, bottom = layout
+    return (left, top + MENU, min(right, 634) - left, bottom - top)
+
+
+TIME_LEFT = rect((180, 360, 300, 390))
+TIME_OVER = rect((150, 230, 490, 270))
+DISPLAY = rect((0, 60, 634, 90))
+COUNTDOWN = rect((150, 150, 490, 190))
+SCORE = rect((60, 320, 140, 350))
+REACTION = rect((340, 320, 540, 350))
+
+
+class Session:
+    def __init__(self, folder):
+        self.folder = folder
+        self.events = []  # (ms, kind, window, fields...)
+        self.start_us = None
+        with open(os.path.join(folder, "xwatch.log")) as log:
+            for line in log:
+                f = line.split()
+                ms, kind = float(f[0]), f[1]
+                if kind == "start":
+                    self.start_us = int(f[3])
+                self.events.append((ms, kind, f[2:]))
+        self.samples = {}
+        with open(os.path.join(folder, "samples")) as samples:
+            for line in samples:
+                name, at_us, cpu, ticks, rss, hwm, xcpu = line.split()
+                self.samples[name] = dict(ms=(int(at_us) - self.start_us) / 1e3, cpu=int(cpu),
+                                          ticks=int(ticks), rss=int(rss), hwm=int(hwm),
+                                          xcpu=int(xcpu))
+        self.time = {}
+        with open(os.path.join(folder, "time")) as t:
+            words = t.read().split()
+            if "elapsed_s" in words:
+                words = words[words.index("elapsed_s"):]
+                self.time = dict(zip(words[::2], words[1::2]))
+        self.window = None
+        for ms, kind, f in self.events:
+            if kind == "create" and int(f[3]) >= 100 and int(f[4]) >= 100:
+                self.window = f[0]
+                break
+        self.mapped_ms = next((ms for ms, kind, f in self.events
+                               if kind == "map" and f[0] == self.window), None)
+        # Damage of the main window after it was mapped: (ms, (x, y, w, h), server ms).
+        self.damage = [(ms, tuple(int(v) for v in f[1:5]), int(f[5]))
+                       for ms, kind, f in self.events
+                       if kind == "damage" and f[0] == self.window and self.mapped_ms is not None
+                       and ms >= self.mapped_ms]
+
+    def first_paint_ms(self):
+        return self.damage[0][0] if self.damage else None
+
+    def cpu_percent(self, a, b, key="cpu"):
+        sa, sb = self.samples[a], self.samples[b]
+        return 100.0 * (sb[key] - sa[key]) / ((sb["ms"] - sa["ms"]) * 1e6)
+
+    def flushes(self, r):  # times of the flushes of rectangle r (repeats within 0.5 ms merged)
+        times = []
+        for ms, d, server in self.damage:
+            if d == r and not (times and ms - times[-1][0] < 0.5):
+                times.append((ms, server))
+        return times
+
+    def wipes(self):
+        """Each wipe's frames: runs of whole-client flushes 50 ms apart. A flush less
+        than 25 ms after the 20th frame or a later one is the target painter's full
+        paint, which ends the wipe; the window's first paint is flushed twice."""
+        wipes, run, last = [], [], None
+        for ms, d, _ in self.damage:
+            if d not in (FULL, WHOLE_WINDOW):
+                continue
+            repeat = d == WHOLE_WINDOW and last == WHOLE_WINDOW
+            last = d
+            if repeat:
+                continue
+            if run and (ms - run[-1] > 80 or (ms - run[-1] < 25 and len(run) >= 20)):
+                wipes.append(run)
+                handover = ms - run[-1] < 25
+                run = []
+                if handover:
+                    continue
+            run.append(ms)
+        if run:
+            wipes.append(run)
+        return [w for w in wipes if len(w) >= 5]  # lone full paints: phrases finished
+
+
+def stats(values):
+    if not values:
+        return "n/a"
+    sd = statistics.pstdev(values) if len(values) > 1 else 0.0
+    return (f"mean {statistics.mean(values):.2f}, sd {sd:.2f}, "
+            f"min {min(values):.2f}, max {max(values):.2f} (n {len(values)})")
+
+
+def median(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
+
+
+def fmt(value, unit, digits=1):
+    return "n/a" if value is None else f"{value:.{digits}f} {unit}"
+
+
+def benchmarks(path, aggregate="median"):
+    with open(path) as f:
+        data = json.load(f)
+    out = {}
+    for b in data["benchmarks"]:
+        if b.get("aggregate_name") == aggregate:
+            out[b["run_name"].replace("/manual_time", "")] = b
+    return data["context"], out
+
+
+def machine(runs):
+    model = "unknown"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    saved = os.path.join(runs, "loadavg")  # as bench/run left it after the sessions
+    with open(saved if os.path.exists(saved) else "/proc/loadavg") as f:
+        load = " ".join(f.read().split()[:3])
+    return f"{os.cpu_count()} CPUs ({model}), load average at the end {load}"
+
+
+def in_process(runs, p):
+    context, paint = benchmarks(os.path.join(runs, "qt-paint.json"))
+    _, least = benchmarks(os.path.join(runs, "qt-paint.json"), "min")
+    p("== Painters through the Qt backend, Qt's offscreen platform (median of the repetitions,")
+    p("   in brackets the least disturbed repetition)")
+    p(f"   {context['date']}, Google Benchmark library built as {context['library_build_type']}")
+    p("   time = the paint delivery alone (updateWindow: the core's painter into the retained")
+    p("   picture); '+ shown' adds Qt's paintEvent and the offscreen flush. allocs = heap")
+    p("   allocations of the whole process (Qt's too) per paint. Target met or MISSED by the")
+    p("   median, for the paint alone / with it shown.")
+    rows = [("a correct key's repaint", "keyRepaint/correct", 300),
+            ("a miss's repaint", "keyRepaint/miss", 300),
+            ("a wipe frame (any of the 41)", "wipeFrame/any", 300),
+            ("a full play-screen paint", "fullPlayPaint/play", 2000)]
+    for label, name, target in rows:
+        b = paint[name]
+        shown = paint[name + "_flush"]
+        verdict = "/".join("met" if t < target else "MISSED"
+                           for t in (b["real_time"], shown["real_time"]))
+        p(f"   {label:30s} {b['real_time']:6.1f} ({least[name]['real_time']:5.1f}) us"
+          f"  + shown {shown['real_time']:6.1f} ({least[name + '_flush']['real_time']:5.1f}) us"
+          f"   < {target} us: {verdict:13s} rects {b['rects']:.0f}, pixels {b['pixels']:.0f},"
+          f" allocs {b['allocs']:.0f}")
+    w = paint["wipeFrame/any"]
+    p(f"   {'':30s} closing frames {w['closing_us']:.1f} us, opening frames {w['opening_us']:.1f} us")
+    _, judge = benchmarks(os.path.join(runs, "judge.json"))
+    p("== The judge and a whole game on the simulated platform (median of the repetitions)")
+    for name, b in judge.items():
+        extra = f"  allocations {b['allocations']:.0f}" if "allocations" in b else ""
+        p(f"   {name:30s} {b['real_time']:10.3f} {b['time_unit']}{extra}")
+
+
+def whole_process(runs, p):
+    programs = [("kelmora", "KelmoraTyping"), ("tipp10", "TIPP10"), ("klavaro", "Klavaro")]
+    sessions = {}
+    for key, _ in programs:
+        sessions[key] = [Session(os.path.join(runs, d)) for d in sorted(os.listdir(runs))
+                         if d.startswith(key + "-") and d[len(key) + 1:].isdigit()]
+    game = Session(os.path.join(runs, "kelmora-game"))
+    firsts = {key: Session(os.path.join(runs, key + "-first")) for key, _ in programs}
+
+    def figures(s):
+        return dict(map=s.mapped_ms, paint=s.first_paint_ms(), rss=s.samples["title10"]["rss"] / 1024,
+                    cpu=s.cpu_percent("title10", "title30"))
+
+    table = {key: [figures(s) for s in sessions[key]] for key, _ in programs}
+    n = min(len(v) for v in table.values())
+    p(f"== Whole process in Xvfb, no window manager: the first screen (median of {n} runs each,")
+    p("   taken in turns; the first start with an empty home is apart, below)")
+    header = "".join(f"{name:>16s}" for _, name in programs)
+    p(f"   {'':34s}{header}   ratio to TIPP10, Klavaro   target")
+    rows = [("start -> first window mapped", "map", "ms", 0, None),
+            ("start -> first paint", "paint", "ms", 0, "< 120 ms"),
+            ("resident memory after 10 s", "rss", "MiB", 1, "< 40 MiB"),
+            ("CPU over 20 s idle", "cpu", "%", 3, "< 0.2 %")]
+    for label, field, unit, digits, target in rows:
+        medians = {key: median([f[field] for f in table[key]]) for key, _ in programs}
+        cells = "".join(f"{fmt(medians[key], unit, digits):>16s}" for key, _ in programs)
+        k = medians["kelmora"]
+        ratios = ", ".join("n/a" if k is None or medians[o] is None
+                           else "(peer ~0)" if medians[o] < 10 ** -digits
+                           else f"{k / medians[o]:.2f}" for o in ("tipp10", "klavaro"))
+        verdict = ""
+        if target:
+            limit = float(target.split()[1])
+            verdict = f"{target}: {'met' if k is not None and k < limit else 'MISSED'}"
+        p(f"   {label:34s}{cells}   {ratios:26s} {verdict}")
+    for key, name in programs:
+        runs_text = "; ".join(f"map {f['map']:.0f} paint {f['paint']:.0f} ms, {f['rss']:.1f} MiB,"
+                              f" {f['cpu']:.3f} %" for f in table[key])
+        p(f"   {name} runs: {runs_text}")
+    p("   the first start, empty home: " + "; ".join(
+        f"{name} window {fmt(firsts[key].mapped_ms, 'ms', 0)}, paint {fmt(firsts[key].first_paint_ms(), 'ms', 0)}"
+        for key, name in programs))
+    for key, name in programs:
+        s = sessions[key][-1]
+        p(f"   {name} /usr/bin/time of its last run: {' '.join(f'{k} {v}' for k, v in s.time.items())}")
+
+    p("== KelmoraTyping through a session: title, 10 wipes, a game typed at 8 keys/s, close")
+    s = game
+    p(f"   start -> first window {fmt(s.mapped_ms, 'ms', 0)}, -> first paint {fmt(s.first_paint_ms(), 'ms', 0)}")
+    wipes = s.wipes()
+    if wipes:
+        opening = wipes[0]
+        title_ms = next((ms for ms, d, _ in s.damage if d == FULL and ms > opening[-1]), None)
+        p(f"   the opening wipe: {len(opening)} frames (25 by design), title painted at"
+          f" {fmt(title_ms, 'ms', 0)} after the start")
+    for label, a, b in [("on the title, idle (10..30 s)", "title10", "title30"),
+                        ("during 10 wipes in a row", "wipes0", "wipes1"),
+                        ("during play, typing (5..25 s)", "play5", "play25")]:
+        sa, sb = s.samples[a], s.samples[b]
+        p(f"   {label:32s} CPU {s.cpu_percent(a, b):6.3f} % (Xvfb {s.cpu_percent(a, b, 'xcpu'):6.3f} %)"
+          f" over {(sb['ms'] - sa['ms']) / 1000:.1f} s; resident {sb['rss'] / 1024:.1f} MiB")
+    p(f"   at time over: resident {s.samples['timeover']['rss'] / 1024:.1f} MiB,"
+      f" peak (VmHWM) {s.samples['timeover']['hwm'] / 1024:.1f} MiB")
+    p(f"   /usr/bin/time: {' '.join(f'{k} {v}' for k, v in s.time.items())}")
+
+    p("== The clock, in the real program (times of the flushes the X server saw)")
+    later = wipes[1:]
+    frames = [len(w) for w in later]
+    spans = [w[-1] - w[0] for w in later]
+    intervals = [b - a for w in later for a, b in zip(w, w[1:])]
+    p(f"   wipes after the first: {len(later)}, frames each {sorted(set(frames))} (41 by design)")
+    p(f"   first to last frame: {stats(spans)} ms (40 periods: 2000 ms)")
+    p(f"   frame intervals: {stats(intervals)} ms (50 by design)")
+    if later:
+        # Enter (or Space) to the target's paint: the tick that brings the first frame
+        # comes 0..50 ms after the key, then 41 frames.
+        p(f"   41 frames at one per 50 ms tick: {41 * 50} ms; measured first frame to the"
+          f" target's paint {stats([w[-1] - w[0] + 50 for w in later])} ms (with the first period)")
+    play = s.flushes(DISPLAY)
+    game_wipe_end = later[-1][-1] if later else 0
+    play_ms = next((ms for ms, _ in play if ms > game_wipe_end), None)
+    over = [(ms, sv) for ms, sv in s.flushes(TIME_OVER) if play_ms and ms > play_ms]
+    # (the play screen's first paint draws the remaining time too: not a tick)
+    ticks = [(ms, sv) for ms, sv in s.flushes(TIME_LEFT) if play_ms and ms > play_ms + 0.5]
+    countdown = [ms for ms, _ in s.flushes(COUNTDOWN) if ms > game_wipe_end and play_ms and ms < play_ms]
+    if play_ms and over:
+        play_server = next(sv for ms, _, sv in s.damage if ms == play_ms)
+        length = over[0][0] - play_ms
+        length_server = over[0][1] - play_server
+        verdict = "met" if abs(length - 120000) <= 20 else "MISSED"
+        p(f"   a whole game: {len(ticks)} ticks, play screen to TimeOver {length:.1f} ms"
+          f" (X server clock {length_server} ms); 120 ticks of 1000 ms: off by {length - 120000:+.1f} ms"
+          f"   target within 20 ms: {verdict}")
+        tick_times = [play_ms] + [ms for ms, _ in ticks]
+        p(f"   tick intervals: {stats([b - a for a, b in zip(tick_times, tick_times[1:])])} ms")
+        # The clock's own rate, apart from when each tick happened to be delivered: the
+        # least-squares line through the 121 paints, and each paint's lateness against it.
+        n = len(tick_times)
+        xs = range(n)
+        mx, my = (n - 1) / 2, statistics.mean(tick_times)
+        slope = sum((x - mx) * (y - my) for x, y in zip(xs, tick_times)) / sum((x - mx) ** 2 for x in xs)
+        line = [my + slope * (x - mx) for x in xs]
+        late = [y - f for y, f in zip(tick_times, line)]
+        p(f"   the clock's rate: {slope:.3f} ms a tick, 120 ticks = {120 * slope:.1f} ms"
+          f" ({120 * slope - 120000:+.1f}); each paint against that line: {stats(late)} ms")
+        if countdown:
+            cd = [game_wipe_end] + countdown + [play_ms]
+            p(f"   countdown 3, 2, 1, Start!!, play: intervals {[round(b - a) for a, b in zip(cd, cd[1:])]} ms")
+        correct = [ms for ms, _ in s.flushes(SCORE) if play_ms < ms < over[0][0]]
+        judged = [ms for ms, _ in s.flushes(REACTION) if play_ms < ms < over[0][0]]
+        phrase_ends = [ms for ms, d, _ in s.damage if d == FULL and play_ms < ms < over[0][0]]
+        p(f"   during play: {len(judged)} paints after a key, {len(correct)} of them with a new score"
+          f" (correct keys), {len(phrase_ends)} full repaints (phrases finished)")
+    else:
+        p("   the game's play screen or its time over was not seen")
+
+
+def main():
+    runs = sys.argv[1]
+    lines = []
+    p = lines.append
+    p(f"KelmoraTyping benchmarks: {machine(runs)}")
+    in_process(runs, p)
+    whole_process(runs, p)
+    print("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
