@@ -230,7 +230,8 @@ TEST(PhraseReading, RomajiSpellsTheDisplayText) {
         }
         EXPECT_TRUE(spells(pieces, 0, romaji, 0))
             << "entry " << i << ": kana around the kanji do not fit " << romaji;
-        review += " " + std::to_string(i);
+        review += ' ';
+        review += std::to_string(i);
     }
     EXPECT_GT(judged, 0);
     std::cout << judged << " kana-only entries checked in full; kanji readings to review "
