@@ -118,16 +118,25 @@ void endPaint(Window window, PaintDc dc) {
     delete dc;
 }
 
+// The region's rectangles are copied one by one with clipping off: a QPainter
+// clipped to a region of several rectangles takes a much slower path.
 void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source, int srcX,
                  int srcY) {
     if (!dc || !dc->painter.isActive() || width <= 0 || height <= 0) return;
-    QRect wanted(srcX, srcY, width, height);
-    QRect available = source ? wanted & source->image.rect() : QRect();
-    if (available != wanted) dc->painter.fillRect(QRect(x, y, width, height), Qt::black);
-    if (available.isEmpty()) return;
-    QRect target(x + available.x() - srcX, y + available.y() - srcY, available.width(),
-                 available.height());
-    dc->painter.drawImage(target, source->image, available);
+    QRect target(x, y, width, height);
+    QRect available = source ? QRect(srcX, srcY, width, height) & source->image.rect() : QRect();
+    QPoint offset(srcX - x, srcY - y);
+    QPainter& painter = dc->painter;
+    painter.setClipping(false);
+    for (const QRect& part : dc->clip) {
+        QRect piece = target & part;
+        if (piece.isEmpty()) continue;
+        QRect fromPicture = piece.translated(offset) & available;
+        if (fromPicture != piece.translated(offset)) painter.fillRect(piece, Qt::black);
+        if (!fromPicture.isEmpty())
+            painter.drawImage(fromPicture.translated(-offset), source->image, fromPicture);
+    }
+    painter.setClipping(true);
 }
 
 Font selectFont(PaintDc dc, Font font) {
@@ -157,12 +166,16 @@ void restoreMode(PaintDc dc, int mode) {
 // in white, Windows' default background colour.
 void drawText(PaintDc dc, const char* text, const Rect& rc, uint32_t flags) {
     if (!dc || !text || !dc->painter.isActive()) return;
+    // Most texts of a partial repaint lie outside the region: skip them whole, and clip
+    // the rest to region and rectangle at once (often one rectangle, the fast path).
+    QRegion clip = dc->clip.intersected(rectOf(rc));
+    if (clip.isEmpty()) return;
     QPainter& painter = dc->painter;
     QFont font = dc->font ? dc->font->font : QFont();
     QFontMetrics metrics(font);
     int step = metrics.ascent() + metrics.descent();
     painter.save();
-    painter.setClipRect(rectOf(rc), Qt::IntersectClip);
+    painter.setClipRegion(clip);
     painter.setFont(font);
     painter.setPen(dc->colour);
     int y = rc.top;

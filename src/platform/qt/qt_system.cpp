@@ -40,10 +40,11 @@ struct PlatformGuard {
 
 namespace {
 
-// CP932, not SHIFT_JIS: they differ at 0x5C, 0x7E and 0x8160.
-QByteArray convert(const char* to, const char* from, const QByteArray& input) {
-    iconv_t cd = iconv_open(to, from);
+// CP932, not SHIFT_JIS: they differ at 0x5C, 0x7E and 0x8160. The two descriptors
+// are opened once: every text drawn passes through here.
+QByteArray convert(iconv_t cd, const QByteArray& input) {
     if (cd == iconv_t(-1)) return {};
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     QByteArray output(input.size() * 4 + 4, '\0');
     char* in = const_cast<char*>(input.constData());
     size_t inLeft = size_t(input.size());
@@ -55,7 +56,6 @@ QByteArray convert(const char* to, const char* from, const QByteArray& input) {
         ++in; // a byte or character with no counterpart is skipped
         --inLeft;
     }
-    iconv_close(cd);
     output.truncate(int(output.size() - qsizetype(outLeft)));
     return output;
 }
@@ -97,11 +97,13 @@ ca_context* soundContext() {
 
 QString fromCp932(const char* text) {
     if (!text || !*text) return {};
-    return QString::fromUtf8(convert("UTF-8", "CP932", QByteArray(text)));
+    static iconv_t decoder = iconv_open("UTF-8", "CP932");
+    return QString::fromUtf8(convert(decoder, QByteArray(text)));
 }
 
 QByteArray toCp932(const QString& text) {
-    return convert("CP932", "UTF-8", text.toUtf8());
+    static iconv_t encoder = iconv_open("CP932", "UTF-8");
+    return convert(encoder, text.toUtf8());
 }
 
 Instance moduleInstance() {

@@ -60,9 +60,10 @@ class DrawArea final : public QWidget {
         QPainter painter(this);
         const QImage& image = qtState.image;
         qreal ratio = image.devicePixelRatio();
-        QRect r = event->rect();
-        painter.drawImage(
-            r, image, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+        for (const QRect& r : event->region())
+            painter.drawImage(
+                r, image,
+                QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
     }
     void keyPressEvent(QKeyEvent* event) override {
         event->accept();
