@@ -29,6 +29,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -211,6 +212,8 @@ Window createWindow(const char* className, const char* title, int width, int hei
     qtState.updateRegion = clientRect();
     qtState.erasePending = true;
     dispatch(MsgCreate, 0, 0);
+    // Decoding the pictures at set-up leaves freed heap behind; give it back at once.
+    malloc_trim(0);
     return qtState.window.frame ? &qtState.window : nullptr;
 }
 
