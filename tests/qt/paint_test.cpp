@@ -33,20 +33,7 @@ TEST_F(PaintTest, RowsDrawnEarlierSurviveAPartialPaint) {
     ASSERT_EQ(pixel(633, 433), red);
 
     Rect painted{};
-    handler = [&painted](Window w, uint32_t message, uintptr_t wp, intptr_t lp) {
-        if (message == MsgPaint) {
-            PaintDc dc = beginPaint(w, &painted);
-            Pen pen = makePen(makeColour(0, 0, 255));
-            Pen old = selectPen(dc, pen);
-            for (int y = 0; y < 480; ++y)
-                drawLine(dc, 0, y, 640, y);
-            selectPen(dc, old);
-            deletePen(pen);
-            endPaint(w, dc);
-            return 0;
-        }
-        return defaultWindowProc(w, message, wp, lp);
-    };
+    handler = fillRowsWith(makeColour(0, 0, 255), &painted);
     Rect a{10, 10, 20, 20}, b{100, 100, 110, 110};
     invalidate(window, &a, false);
     invalidate(window, &b, false);
