@@ -8,8 +8,7 @@ constexpr const char* windowTitle = "KelmoraTyping";
 constexpr int windowWidth = 640; // outer size: frame, caption and menu bar included
 constexpr int windowHeight = 480;
 
-// The backend's main calls this once; returns the process exit code.
-int programMain(int showCommand);
+// programMain, the backends' entry, is declared in the platform contract.
 // The steps of programMain before the message loop: true with the window made and
 // shown, false with *exitCode set (second copy, no class, no window).
 bool startProgram(int showCommand, int* exitCode);

@@ -7,6 +7,11 @@
 // Texts crossing this line are NUL-terminated CP932 bytes; a backend converts them
 // to its own encoding at its edge.
 //
+// Units: every coordinate and size is a pixel of the 640 by 480 layout (96 dpi).
+// A backend on a scaled screen scales the whole window itself (Qt: the device pixel
+// ratio; Win32: the system scales a window that declares no DPI awareness), so the
+// core never sees the real density.
+//
 // Rules every backend keeps, because the game's rules depend on them:
 //  1. Input is delivered before a paint, a paint before a timer tick. A paint is
 //     delivered only when no input waits; repaint requests merge into one pending
@@ -52,22 +57,48 @@ constexpr Colour makeColour(int r, int g, int b) {
 }
 
 // ---- Events in ----
+// The core's own codes; a backend maps its platform's events onto them. Parameters
+// the game does not read are still given as stated, so every backend sends the same.
 enum Message : uint32_t {
-    MsgCreate = 1,    // window made, not yet shown; sent from inside createWindow
-    MsgDestroy,       // window going away; sent from inside destroyWindow
-    MsgPaint,         // update region not empty and no input waits
-    MsgClose,         // close button, system menu, Alt+F4
-    MsgChar,          // wParam: the character code, as Windows' WM_CHAR gives it
-    MsgLButtonDown,   // wParam, lParam: modifiers and position (unused by the game)
-    MsgRButtonDown,   //
-    MsgCommand,       // wParam: low 16 bits are the menu command id
-    MsgTimer,         // wParam: the timer id
-    MsgInitMenuPopup, // a drop-down of the bar (or the system menu) is about to open
+    MsgCreate = 1, // window made, not yet shown; sent from inside createWindow; 0, 0
+    MsgDestroy,    // window going away; sent from inside destroyWindow; 0, 0
+    MsgPaint,      // update region not empty and no input waits; 0, 0
+    MsgClose,      // close button, system menu, Alt+F4; 0, 0
+    // wParam: one byte 1..255, what Windows' WM_CHAR gives an ANSI window on a
+    // Japanese (code page 932) system: ASCII as typed (Enter 13, Esc 27, Ctrl+A 1...);
+    // any other character as its CP932 bytes, lead byte first, one MsgChar each; a
+    // character that CP932 cannot hold sends nothing. A wide-character (UTF-16)
+    // window converts first, surrogate pairs joined. lParam: Windows' key flags
+    // (bits 0-15 repeat count, bit 30 key was down); unused by the game.
+    MsgChar,
+    // wParam: Windows' MK_ flags of the moment (1 left, 2 right, 4 Shift, 8 Ctrl,
+    // 0x10 middle); lParam: client x in the low 16 bits, y in the next 16 (signed).
+    // The game reads neither.
+    MsgLButtonDown,
+    MsgRButtonDown,
+    MsgCommand, // wParam: low 16 bits the menu command id, high 16 bits 0; lParam 0
+    MsgTimer,   // wParam: the timer id; lParam 0
+    // A drop-down of the bar (or the system menu) is about to open. wParam: the
+    // backend's handle of that drop-down (opaque, may be 0); lParam: its position on
+    // the bar from 0, plus 1 << 16 for the system menu. The game reads neither.
+    MsgInitMenuPopup,
 };
 
 // The core's one entry point. The backend calls it for every event of the main
 // window; the result is the message's answer (0 for everything the game handles).
 int32_t mainWindowProc(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// How the window starts, the show command programMain passes on to showWindow.
+// A backend's entry maps its platform's start state to one of these (Win32: the
+// minimised show commands to ShowMinimised, all others to ShowNormal; X: -iconic).
+enum ShowCommand : int { ShowNormal = 0, ShowMinimised = 1 };
+
+// The backend's program entry (main, WinMain, the page's start) calls this once,
+// after its own set-up, and returns what it returns as the process exit code.
+// It runs the whole program: the single-instance guard, the window, the message
+// loop (runMessageLoop) and the guard's release; 0 after a normal close and after
+// the second-copy warning.
+int programMain(int showCommand);
 
 // ---- Services out ----
 
@@ -75,9 +106,14 @@ int32_t mainWindowProc(Window window, uint32_t message, uintptr_t wParam, intptr
 Instance moduleInstance();
 
 // Window class and window.
+// The menu bar as rows in order: a MenuDropDown puts a drop-down on the bar, and the
+// MenuItem and MenuSeparator rows after it fill it, up to the next MenuDropDown or
+// MenuBarCommand; a MenuBarCommand is a command on the bar itself, with no
+// drop-down (choosing it sends MsgCommand at once). Rows before the first
+// drop-down that are not bar commands are ignored.
 enum MenuKind : uint8_t { MenuDropDown, MenuItem, MenuSeparator, MenuBarCommand };
 struct MenuEntry {
-    MenuKind kind;    // drop-downs open with their items; a bar command has no drop-down
+    MenuKind kind;
     const char* text; // CP932, Windows-style '&' before the mnemonic letter
     uint16_t command; // command id for items and bar commands, else 0
 };
@@ -93,7 +129,8 @@ uint16_t registerWindowClass(const WindowClass& windowClass);
 // width by height, fixed size, caption, system menu and minimise box only. Sends
 // MsgCreate before it returns. Returns null when no window can be made.
 Window createWindow(const char* className, const char* title, int width, int height);
-// Start-up, after createWindow: show the window as showCommand says (0 normal, 1 minimised).
+// Start-up, after createWindow: show the window as showCommand (a ShowCommand) says;
+// the backend maps it back to its platform's own.
 void showWindow(Window window, int showCommand);
 // Start-up, after showWindow: deliver the first paint now if the window is visible.
 void updateWindow(Window window);
@@ -125,7 +162,10 @@ void endPaint(Window window, PaintDc dc);
 // to (x, y) of the window, clipped. A null surface copies black.
 void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source, int srcX,
                  int srcY);
-// Painters: returns the font that was selected (null at the start of a paint).
+// Painters: returns the font that was selected before. At the start of a paint that
+// is the backend's stand-in for the context's initial font: GDI's stock font on
+// Win32, null elsewhere. The core hands such a handle back only to selectFont (and
+// a pen only to selectPen), never to deleteFont or deletePen.
 Font selectFont(PaintDc dc, Font font);
 // Painters: text colour for drawText.
 void setTextColour(PaintDc dc, Colour colour);
@@ -139,6 +179,7 @@ enum DrawFlags : uint32_t { DrawLeft = 0, DrawCenter = 1 };
 void drawText(PaintDc dc, const char* text, const Rect& rc, uint32_t flags);
 // Wipe frame: a solid one-pixel pen; the wipe makes, selects, restores and deletes it.
 Pen makePen(Colour colour);
+// Returns the pen selected before (at the start of a paint GDI's stock pen, or null).
 Pen selectPen(PaintDc dc, Pen pen);
 void deletePen(Pen pen);
 // Wipe frame: a line with the selected pen from (x0, y0) up to but excluding (x1, y1).
@@ -162,7 +203,8 @@ void drawMenuBar(Window window);
 
 // Time.
 // Window set-up and game start: periodic MsgTimer with this id every periodMs;
-// starting a running id restarts it with a fresh period. Non-zero on success.
+// starting a running id restarts it with a fresh period. Non-zero on success. The
+// core's ids are 100 and 200; it never passes 0 (Windows gives 0 a meaning of its own).
 uint32_t setTimer(Window window, uint32_t id, uint32_t periodMs);
 // Time over and close: false when no such timer ran.
 bool killTimer(Window window, uint32_t id);
@@ -201,10 +243,15 @@ char pathSeparator();
 // section or key is absent. At most capacity-1 bytes, always NUL-terminated.
 void readProfileString(const char* section, const char* key, const char* fallback, char* buffer,
                        int capacity, const char* fileName);
-// Records: set key in section to value, atomically, creating the file and its
-// folder as needed. On failure the records file is left as it was, one line naming
-// the file and the reason goes to standard error, and false is returned.
+// Records: set key in section to value, creating the file and its folder as needed.
+// Atomic: whatever happens (a crash, a full disk, a kill), the file holds either its
+// old bytes or its new ones. Returns true only once the new bytes are on the disk.
+// On failure the file is left as it was, false is returned, `failure` (capacity
+// bytes, may be null) gets one CP932 line naming the file and the reason, and the
+// backend reports that line where its users can find it (standard error; on
+// Windows also the debugger's output), never in a box: the core decides what the
+// player is told.
 bool writeProfileString(const char* section, const char* key, const char* value,
-                        const char* fileName);
+                        const char* fileName, char* failure, int failureCapacity);
 // Default handling of a message the core does not answer itself.
 int32_t defaultWindowProc(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);

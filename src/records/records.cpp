@@ -53,9 +53,9 @@ int saveRecords(const char* section) {
         char value[12];
         std::snprintf(key, sizeof key, "%d", index);
         std::snprintf(value, sizeof value, "%d", *recordField(index));
-        // The backend has told standard error why; the other key would fail alike,
-        // and the records stay in memory either way.
-        if (!writeProfileString(section, key, value, recordsFileName)) break;
+        // The backend has reported why; the other key would fail alike, and the
+        // records stay in memory either way.
+        if (!writeProfileString(section, key, value, recordsFileName, nullptr, 0)) break;
     }
     return 0;
 }

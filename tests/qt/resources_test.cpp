@@ -159,7 +159,7 @@ TEST(Records, FileLivesInTheDataFolderNamedByXdgDataHome) {
     char value[16] = {};
     readProfileString("myHiscore", "0", "Nothing", value, sizeof value, "myscore.ini");
     EXPECT_STREQ(value, "Nothing");
-    ASSERT_TRUE(writeProfileString("myHiscore", "0", "1234", "myscore.ini"));
+    ASSERT_TRUE(writeProfileString("myHiscore", "0", "1234", "myscore.ini", nullptr, 0));
     EXPECT_TRUE(QFileInfo::exists(path));
     readProfileString("myHiscore", "0", "Nothing", value, sizeof value, "myscore.ini");
     EXPECT_STREQ(value, "1234");
@@ -171,10 +171,12 @@ TEST(Records, FileLivesInTheDataFolderNamedByXdgDataHome) {
     ASSERT_TRUE(obstacle.open(QIODevice::WriteOnly));
     obstacle.close();
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(writeProfileString("myHiscore", "0", "1", "myscore.ini"));
+    char failure[512] = {};
+    EXPECT_FALSE(writeProfileString("myHiscore", "0", "1", "myscore.ini", failure, sizeof failure));
     std::string error = testing::internal::GetCapturedStderr();
     QByteArray file = QFile::encodeName(blocked.path() + "/kelmora-typing/myscore.ini");
     EXPECT_EQ(error.rfind(file.toStdString() + ": ", 0), 0u) << error;
+    EXPECT_EQ(error, std::string(failure) + "\n"); // the same line, for the core's notice
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
 }
 

@@ -7,8 +7,7 @@
 // the rest of the command line goes to Qt.
 // Cannot: tell a display that refuses the connection from one that is missing before
 // Qt tries it (that failure is caught instead).
-// Depends on: Qt 6 Widgets, the core's programMain (src/app/startup.h).
-#include <app/startup.h>
+// Depends on: Qt 6 Widgets, the core's programMain (the platform contract).
 #include <platform/qt/qt_internal.h>
 
 #include <QApplication>
@@ -79,5 +78,5 @@ int main(int argc, char** argv) {
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&translator);
 
-    return programMain(minimised ? 1 : 0);
+    return programMain(minimised ? ShowMinimised : ShowNormal);
 }

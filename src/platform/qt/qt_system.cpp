@@ -189,11 +189,16 @@ void readProfileString(const char* section, const char* key, const char* fallbac
 }
 
 bool writeProfileString(const char* section, const char* key, const char* value,
-                        const char* fileName) {
+                        const char* fileName, char* failure, int failureCapacity) {
     QDir().mkpath(recordsFolder()); // iniWrite reports it if this failed
-    QByteArray path = QFile::encodeName(qtRecordsPath(fileName));
+    QString file = qtRecordsPath(fileName);
+    QByteArray path = QFile::encodeName(file);
     char error[256] = {};
     if (iniWrite(path.constData(), section, key, value, error, int(sizeof error))) return true;
     std::fprintf(stderr, "%s: %s\n", path.constData(), error);
+    if (failure && failureCapacity > 0) {
+        QByteArray line = toCp932(file + ": " + QString::fromLocal8Bit(error));
+        std::snprintf(failure, size_t(failureCapacity), "%s", line.constData());
+    }
     return false;
 }

@@ -136,8 +136,9 @@ void buildMenu(QMenuBar* bar, PlatformMenu& menu) {
         case MenuDropDown: {
             dropDown = bar->addMenu(fromCp932(entry.text));
             intptr_t position = dropDowns++;
-            QObject::connect(dropDown, &QMenu::aboutToShow,
-                             [position] { dispatch(MsgInitMenuPopup, 0, position); });
+            QObject::connect(dropDown, &QMenu::aboutToShow, [dropDown, position] {
+                dispatch(MsgInitMenuPopup, uintptr_t(dropDown), position);
+            });
             break;
         }
         case MenuItem:
@@ -219,7 +220,7 @@ Window createWindow(const char* className, const char* title, int width, int hei
 
 void showWindow(Window window, int showCommand) {
     if (!windowExists(window)) return;
-    if (showCommand == 1)
+    if (showCommand == ShowMinimised)
         window->frame->showMinimized();
     else
         window->frame->show();

@@ -220,13 +220,15 @@ void readProfileString(const char* section, const char* key, const char* fallbac
 }
 
 bool writeProfileString(const char* section, const char* key, const char* value,
-                        const char* fileName) {
+                        const char* fileName, char* failure, int failureCapacity) {
     sim.calls.push_back(std::string("writeProfile ") + section + " " + key + "=" + value);
     sim.lastRecordsFile = fileName;
     std::string path = recordsPath(fileName);
     char error[256] = {};
     if (iniWrite(path.c_str(), section, key, value, error, sizeof error)) return true;
     sim.errors.push_back(path + ": " + error);
+    if (failure && failureCapacity > 0)
+        std::snprintf(failure, size_t(failureCapacity), "%s", sim.errors.back().c_str());
     return false;
 }
 

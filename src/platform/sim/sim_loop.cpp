@@ -124,7 +124,7 @@ void showWindow(Window window, int showCommand) {
     sim.calls.push_back("showWindow " + std::to_string(showCommand));
     if (!isOurs(window)) return;
     sim.visible = true;
-    sim.minimised = showCommand == 1;
+    sim.minimised = showCommand == ShowMinimised;
     simInvalidateAll(true);
 }
 

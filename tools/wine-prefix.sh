@@ -1,0 +1,26 @@
+# Sourced by ./play --windows and ./check: a Wine prefix of the project's own, never
+# the user's. wine_prefix DIR makes DIR a fresh prefix (about 5 s) and exports
+# WINEPREFIX; the Japanese face names the game asks for are mapped to the IPA fonts,
+# and every program runs in a 1024x768 virtual desktop (without a window manager Wine
+# draws no title bars and delivers keys late).
+export WINEDEBUG=-all                 # no "wine32 is missing" hint
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko prompt
+wine_prefix() {
+    export WINEPREFIX=$1
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+    local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+    local gothic face
+    for face in "MS Gothic" "MS UI Gothic" "MS PGothic" "ＭＳ ゴシック" "MSゴシック" "ＭＳ Ｐゴシック"; do
+        wine reg add "$key" /v "$face" /t REG_SZ /d IPAGothic /f >/dev/null 2>&1
+    done
+    for face in "MS Mincho" "MS PMincho" "ＭＳ 明朝" "MS明朝" "ＭＳ Ｐ明朝"; do
+        wine reg add "$key" /v "$face" /t REG_SZ /d IPAMincho /f >/dev/null 2>&1
+    done
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024x768 /f \
+        >/dev/null 2>&1
+    # The desktop wineboot started ignores settings made after it: start afresh.
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+}
