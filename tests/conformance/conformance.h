@@ -1,0 +1,60 @@
+// The backend conformance suite: the six rules of platform.h, written once against a
+// probe window procedure and a small driver that each backend supplies.
+//
+// A backend joins the suite with one driver file defining the functions below and
+// one test program built from probe.cpp, rules_test.cpp and that file. The tests
+// call the contract's own services (createWindow, invalidate, setTimer, messageBox...)
+// for everything the core does, and the driver only for what a user or the machine
+// does: keys, clicks, time passing, minimising, answering a box, and reading the
+// picture. On a real-time backend the tests assert order and outcomes, never how
+// long something took beyond generous lower bounds.
+#pragma once
+
+#include <platform/platform.h>
+
+#include <cstdint>
+#include <functional>
+
+using WindowProc = int32_t (*)(Window, uint32_t, uintptr_t, intptr_t);
+
+// ---- The driver: one per backend ----
+// Once per process, before any test (Qt: the application object).
+void driverInit(int& argc, char** argv);
+// Before each test: a fresh backend with no window, its window's events going to proc.
+void driverReset(WindowProc proc);
+// After each test: the window and its timers gone, events back to the core.
+void driverTearDown();
+// After showWindow: waits until the platform shows the window and gives it the keyboard.
+bool driverWindowShown(Window window);
+// Input as the platform delivers it. Each call queues the event as a user's action
+// and returns; the event reaches the window procedure once the loop runs (driverRun*).
+// driverKey may also be called from inside the window procedure: a key pressed while
+// the program is busy. Input aimed at a gone window goes nowhere.
+void driverKey(char c);               // a key giving this ASCII character
+void driverClick();                   // the left button inside the client area
+void driverCommand(uint16_t command); // the menu item with this command id chosen
+void driverCloseButton();             // the caption's close button
+// Time: runs the loop (real or virtual time) for ms, or until condition holds, at
+// most timeoutMs; returns condition().
+void driverRunFor(int ms);
+bool driverRunUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
+// The machine busy for ms: nothing is dispatched meanwhile. Called from inside the
+// window procedure it is a handler that takes that long.
+void driverStall(int ms);
+// The window minimised or restored as the user does it, the loop left to react.
+void driverMinimise();
+void driverRestore();
+// The next box to open (in order of opening) is answered with answer once it has been
+// up for upMs. A box with no answer waiting is answered as Esc would, late.
+void driverAnswerNextBox(int answer, int upMs);
+// The window's picture at client pixel (x, y), 0x00RRGGBB.
+uint32_t driverPixel(int x, int y);
+
+// ---- Test helpers shared by the rules (probe.cpp) ----
+constexpr uint32_t rgb(int r, int g, int b) {
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+}
+// The pixel value driverPixel gives for a colour of the contract.
+constexpr uint32_t pixelOf(Colour c) {
+    return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+}

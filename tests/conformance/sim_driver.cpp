@@ -1,0 +1,86 @@
+// Conformance driver for the simulated backend: input, time and boxes through the
+// test-driving API of sim.h, on the virtual clock.
+// Input given from outside the window procedure is delivered at once (nothing else
+// waits then); a key given from inside it is posted, as a key pressed while the
+// program is busy. Clicks and commands from inside the procedure are dropped by the
+// simulated platform, which takes them only from the driver's top level.
+#include "conformance.h"
+
+#include <platform/sim/sim.h>
+
+namespace {
+
+WindowProc testProc = nullptr;
+int depth = 0; // window procedure calls under way
+
+int32_t countingProc(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    ++depth;
+    int32_t result = testProc(window, message, wParam, lParam);
+    --depth;
+    return result;
+}
+
+} // namespace
+
+void driverInit(int&, char**) {}
+
+void driverReset(WindowProc proc) {
+    simReset();
+    testProc = proc;
+    depth = 0;
+    simSetWindowProc(countingProc);
+}
+
+void driverTearDown() {
+    simSetWindowProc(nullptr);
+}
+
+bool driverWindowShown(Window window) {
+    return windowExists(window) && !simMinimised();
+}
+
+void driverKey(char c) {
+    if (depth > 0)
+        simPostChar(uint8_t(c));
+    else
+        simChar(uint8_t(c));
+}
+void driverClick() {
+    simLeftClick();
+}
+void driverCommand(uint16_t command) {
+    simCommand(command);
+}
+void driverCloseButton() {
+    simCloseButton();
+}
+
+void driverRunFor(int ms) {
+    simAdvance(uint32_t(ms));
+}
+
+bool driverRunUntil(const std::function<bool()>& condition, int timeoutMs) {
+    simPump();
+    for (int ms = 0; ms < timeoutMs && !condition(); ++ms)
+        simAdvance(1);
+    return condition();
+}
+
+void driverStall(int ms) {
+    simStall(uint32_t(ms));
+}
+
+void driverMinimise() {
+    simMinimise();
+}
+void driverRestore() {
+    simRestore();
+}
+
+void driverAnswerNextBox(int answer, int upMs) {
+    simQueueBoxAnswer(answer, uint32_t(upMs));
+}
+
+uint32_t driverPixel(int x, int y) {
+    return simPixel(x, y);
+}
