@@ -39,7 +39,8 @@ TEST_F(Conformance, AfterABusyTickInputThenPaintThenOneLateTick) {
     };
     ASSERT_NE(setTimer(window, 1, period), 0u);
     ASSERT_TRUE(driverRunUntil([&tickMs] { return tickMs.size() >= 3; }));
-    killTimer(window, 1);
+    EXPECT_TRUE(killTimer(window, 1));
+    EXPECT_FALSE(killTimer(window, 1));
     ASSERT_GE(probe.log.size(), 4u);
     EXPECT_EQ(Log(probe.log.begin(), probe.log.begin() + 4),
               (Log{"timer 1", "char x", "paint", "timer 1"}));
@@ -183,9 +184,9 @@ TEST_F(Conformance, BoxRunsTimersAndPaintsDropsInputAndAnswers) {
     driverAnswerNextBox(AnswerYes, 600);
     ASSERT_TRUE(driverRunUntil([&answer] { return answer != -1; }, 6000));
     EXPECT_EQ(answer, AnswerYes);
-    EXPECT_GE(atAnswer.frameTicks - atOpen.frameTicks, 5);
-    EXPECT_GE(atAnswer.clockTicks - atOpen.clockTicks, 2);
-    EXPECT_GE(atAnswer.paints - atOpen.paints, 5);
+    EXPECT_GE(atAnswer.frameTicks - atOpen.frameTicks, 10);
+    EXPECT_GE(atAnswer.clockTicks - atOpen.clockTicks, 3);
+    EXPECT_GE(atAnswer.paints - atOpen.paints, 10);
     EXPECT_EQ(logIndex("char z"), -1);
     EXPECT_EQ(logIndex("click"), -1);
     EXPECT_EQ(logIndex("command 7"), -1);
@@ -262,4 +263,5 @@ TEST_F(Conformance, CloseButtonByDefaultDestroysAndEndsTheLoop) {
     ASSERT_TRUE(driverRunUntil([this] { return !windowExists(window); }));
     EXPECT_EQ(runMessageLoop(), 3);
     EXPECT_EQ(probe.log, (Log{"close", "destroy"}));
+    EXPECT_TRUE(probe.existedAtDestroy);
 }

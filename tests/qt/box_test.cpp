@@ -1,5 +1,6 @@
-// Message boxes on the Qt backend: the nested loop keeps the window's timers and
-// paints going, holds off its input, and maps the keys to the answers.
+// Message boxes on the Qt backend: the keys that answer them and their icons. (That a
+// box keeps timers and paints going and holds off input is a rule of every backend:
+// tests/conformance.)
 #include "qt_fixture.h"
 
 #include <QApplication>
@@ -17,58 +18,6 @@ void pressInBox(Qt::Key key) {
 } // namespace
 
 using BoxTest = QtWindowTest;
-
-// The box is opened from inside a tick, as a failed timer stop at time over opens
-// it: both timers (the opening one too) and the paints their ticks ask for go on,
-// while keys and clicks aimed at the window are dropped.
-TEST_F(BoxTest, BoxKeepsTimersAndPaintsGoingAndHoldsInput) {
-    struct Counts {
-        int frameTicks = 0, clockTicks = 0, paints = 0;
-    };
-    static Counts counts;
-    static Counts atOpen, whileUp;
-    static int answer = -1;
-    counts = atOpen = whileUp = Counts{};
-    answer = -1;
-    handler = [](Window w, uint32_t message, uintptr_t wp, intptr_t lp) -> int32_t {
-        switch (message) {
-        case MsgTimer:
-            if (wp == 1) {
-                ++counts.frameTicks;
-                invalidate(w, nullptr, false);
-            } else if (wp == 2 && ++counts.clockTicks == 1) {
-                atOpen = counts;
-                answer = messageBox(w, "Close?", "Box", BoxYesNo | BoxIconQuestion);
-            }
-            return 0;
-        case MsgPaint: ++counts.paints; return defaultWindowProc(w, message, wp, lp);
-        default: return defaultWindowProc(w, message, wp, lp);
-        }
-    };
-    setTimer(window, 1, 20);
-    setTimer(window, 2, 100);
-    QTimer::singleShot(400, [] {
-        QWindow* main = qtFrame()->windowHandle();
-        QTest::keyClick(main, Qt::Key_A);
-        QTest::keyClick(main, Qt::Key_Return);
-        QTest::mouseClick(main, Qt::LeftButton, {}, QPoint(300, 300));
-    });
-    QTimer::singleShot(700, [] {
-        whileUp = counts;
-        pressInBox(Qt::Key_Return);
-    });
-    ASSERT_TRUE(runUntil([] { return answer != -1; }, 3000));
-    EXPECT_EQ(answer, AnswerYes);
-    EXPECT_GE(whileUp.frameTicks - atOpen.frameTicks, 10);
-    EXPECT_GE(whileUp.clockTicks - atOpen.clockTicks, 3);
-    EXPECT_GE(whileUp.paints - atOpen.paints, 10);
-    EXPECT_TRUE(eventsOf(MsgChar).empty());
-    EXPECT_TRUE(eventsOf(MsgLButtonDown).empty());
-
-    int ticks = counts.clockTicks;
-    runFor(250);
-    EXPECT_GE(counts.clockTicks - ticks, 1);
-}
 
 TEST_F(BoxTest, ReturnAnswersTheDefaultAndEscTheEscapeButton) {
     struct Case {

@@ -80,24 +80,6 @@ QColor QtWindowTest::pixel(int x, int y) {
     return QColor(image.pixel(int(x * ratio), int(y * ratio)));
 }
 
-Handler QtWindowTest::fillRowsWith(Colour colour, Rect* painted) {
-    return [colour, painted](Window w, uint32_t message, uintptr_t wParam,
-                             intptr_t lParam) -> int32_t {
-        if (message != MsgPaint) return defaultWindowProc(w, message, wParam, lParam);
-        Rect rc{};
-        PaintDc dc = beginPaint(w, &rc);
-        if (painted) *painted = rc;
-        Pen pen = makePen(colour);
-        Pen old = selectPen(dc, pen);
-        for (int y = 0; y < 480; ++y)
-            drawLine(dc, 0, y, 640, y);
-        selectPen(dc, old);
-        deletePen(pen);
-        endPaint(w, dc);
-        return 0;
-    };
-}
-
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietOffscreen);

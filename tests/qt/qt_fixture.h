@@ -35,9 +35,6 @@ class QtWindowTest : public ::testing::Test {
     static std::vector<Event> eventsOf(uint32_t message);
     // The retained picture at client pixel (x, y).
     static QColor pixel(int x, int y);
-    // A paint handler filling every client row with a solid colour through drawLine;
-    // it keeps each paint's rcPaint in *painted when given.
-    static Handler fillRowsWith(Colour colour, Rect* painted = nullptr);
 
     Window window = nullptr;
 

@@ -1,5 +1,7 @@
-// The simulated platform's own rules (order, update regions, clipping, boxes,
-// minimising), driven through a small probe window procedure instead of the game.
+// The simulated platform's own details of the backend rules, which the conformance
+// suite (tests/conformance) checks on every backend: exact virtual times, the order of
+// timers due at the same millisecond, its region bookkeeping, its framebuffer's exact
+// pixels, its box log and scripted answers, and its guard against a paint loop.
 #include <platform/sim/sim.h>
 
 #include <gtest/gtest.h>
@@ -127,8 +129,9 @@ TEST_F(SimRules, TimerBehindManyPeriodsTicksOnceThenAPeriodFromNow) {
     EXPECT_EQ(probe.log, (Log{"timer 5"}));
 }
 
-TEST_F(SimRules, RequestsMergeIntoOnePaintClippedToTheirUnion) {
-    probe.fill = pictureB;
+// The region keeps no rectangle inside another and nothing off the client area; the
+// sim's stand-in for a paint's initial font is null.
+TEST_F(SimRules, RegionKeepsOnlyRectanglesNotInsideAnotherAndInitialFontIsNull) {
     probe.paintFont = createFont(20, 0, 100, 128, "x");
     Rect left = {10, 10, 20, 20}, right = {40, 12, 50, 30}, insideLeft = {12, 12, 15, 15};
     invalidate(window, &left, false);
@@ -137,23 +140,9 @@ TEST_F(SimRules, RequestsMergeIntoOnePaintClippedToTheirUnion) {
     Rect offClient = {700, 0, 800, 10};
     invalidate(window, &offClient, false);
     EXPECT_EQ(simPendingRegion().size(), 2u);
-
-    int paintsBefore = simPaints();
     simPump();
-    EXPECT_EQ(simPaints(), paintsBefore + 1);
-    EXPECT_EQ(probe.lastPaint.left, 10);
-    EXPECT_EQ(probe.lastPaint.top, 10);
-    EXPECT_EQ(probe.lastPaint.right, 50);
-    EXPECT_EQ(probe.lastPaint.bottom, 30);
-    EXPECT_EQ(simPixel(10, 10), colourB);
-    EXPECT_EQ(simPixel(19, 19), colourB);
-    EXPECT_EQ(simPixel(49, 29), colourB);
-    EXPECT_EQ(simPixel(30, 15), colourA); // inside the box, between the rectangles
-    EXPECT_EQ(simPixel(15, 25), colourA);
-    EXPECT_EQ(simPixel(20, 15), colourA);
     EXPECT_TRUE(simPendingRegion().empty());
-
-    simUncover(); // a new paint starts with a fresh context
+    simUncover();
     EXPECT_EQ(probe.fontBefore, nullptr);
 }
 
@@ -192,13 +181,6 @@ TEST_F(SimRules, DrawingLandsOnlyInTheRegionWithExactPixels) {
         EXPECT_EQ(simPixel(c.x, c.y), c.pixel) << c.x << "," << c.y;
     deletePen(pen);
     EXPECT_EQ(simLivePens(), 0);
-}
-
-TEST_F(SimRules, UnvalidatedPaintIsDeliveredAgainAtOnce) {
-    probe.leavePending = 2;
-    simUncover();
-    EXPECT_EQ(probe.log, (Log{"paint left pending", "paint left pending", "paint"}));
-    EXPECT_TRUE(simPendingRegion().empty());
 }
 
 TEST_F(SimRules, PaintThatNeverValidatesAborts) {
@@ -244,40 +226,6 @@ TEST_F(SimRules, BoxLoopRunsTimersAndPaintsHoldsInputAndNests) {
     EXPECT_EQ(messageBox(window, "q", "c", BoxYesNo), AnswerNone);
     EXPECT_EQ(simBoxes().back().answer, 0);
     EXPECT_EQ(simNow(), start + 250);
-}
-
-TEST_F(SimRules, MinimisedGetsNoPaintsAndRestoreRepaintsAllErased) {
-    probe.onTimer = invalidateSpot;
-    setTimer(window, 1, 50);
-    simMinimise();
-    int paintsBefore = simPaints();
-    simAdvance(500);
-    EXPECT_EQ(simPaints(), paintsBefore);
-    EXPECT_FALSE(simPendingRegion().empty());
-
-    probe.draw = false;
-    probe.log.clear();
-    simRestore();
-    EXPECT_EQ(probe.log, (Log{"paint"}));
-    EXPECT_EQ(probe.lastPaint.right, 634);
-    EXPECT_EQ(probe.lastPaint.bottom, 434);
-    for (uint32_t pixel : simFramebuffer())
-        ASSERT_EQ(pixel, 0u);
-}
-
-TEST_F(SimRules, CloseByDefaultDestroysAndEndsEverything) {
-    setTimer(window, 1, 50);
-    simCloseButton();
-    EXPECT_EQ(probe.log, (Log{"close", "destroy"}));
-    EXPECT_EQ(simWindow(), nullptr);
-    EXPECT_FALSE(windowExists(window));
-    EXPECT_FALSE(simTimerRunning(1));
-    EXPECT_TRUE(simQuitPosted());
-    EXPECT_EQ(simQuitCode(), 3);
-
-    simChar('a');
-    simAdvance(200);
-    EXPECT_EQ(probe.log, (Log{"close", "destroy"}));
 }
 
 } // namespace
