@@ -100,6 +100,11 @@ void driverTearDown() {
     boxPoll->stop();
     qtResetBackend();
     qtSetWindowProc(nullptr);
+    // A quit posted outside the application's loop stays with Qt, and every later
+    // loop (a box's too) would end at once, as a Windows box does after
+    // PostQuitMessage. The application's own loop starts and ends clear of it.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
 }
 
 bool driverWindowShown(Window) {

@@ -138,10 +138,14 @@ TEST_F(Conformance, MinimisedGetsNoPaintsAndRestoringRepaintsAllErased) {
     ASSERT_TRUE(driverRunUntil([&ticks] { return ticks >= 5; }));
     EXPECT_EQ(probe.paints, paints);
 
+    EXPECT_TRUE(killTimer(window, 1));
+
     probe.draw = false;
+    probe.log.clear();
     driverRestore();
     ASSERT_TRUE(driverRunUntil([paints] { return probe.paints > paints; }));
-    killTimer(window, 1);
+    driverRunFor(50);
+    EXPECT_EQ(probe.log, (Log{"paint"})); // one paint for everything asked meanwhile
     expectRect(probe.lastPaint, client);
     for (int y = 0; y < client.bottom; y += 17)
         for (int x = 0; x < client.right; x += 23)
