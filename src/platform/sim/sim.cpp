@@ -16,6 +16,28 @@
 // Depends on: the core's mainWindowProc and startProgram, src/platform/ini, the
 // C++ standard library and POSIX mkdtemp.
 //
+// Checklist of the contract on this backend (tests/conformance runs the rules here):
+//  1 order      simPumpNow (sim_loop.cpp): posted input, then a paint, then the due
+//               timer that is earliest; a late timer's next due time counts from the
+//               tick, so it ticks once; the region is a list of rectangles.
+//  2 clipping   drawing lands only in the validated rectangles (sim_paint.cpp); the
+//               framebuffer keeps the rest; a new window and a restore erase black.
+//  3 unvalidated canPaint stays true, so the loop delivers the paint again at once
+//               (and aborts after 10000 in a row: a core that never validates).
+//  4 minimised  canPaint is false while minimised; simRestore invalidates all, erased.
+//  5 boxes      messageBox runs the loop for the scripted time with input held off;
+//               it cannot show a box, and an unscripted one answers at once.
+//  6 destroy    destroyWindow dispatches MsgDestroy, then drops the window; postQuit
+//               stops the loop, and runMessageLoop returns its code.
+//  window       sim_loop.cpp: one window; outer size recorded, client size configured.
+//  paint        sim_paint.cpp: exact pixels for copies and lines; text is only logged.
+//  resources    here: fonts and pens as records, pictures as pixel arrays, the menu's
+//               enabled flags.
+//  time         virtual milliseconds; calendar time from the configuration.
+//  boxes, sound scripted answers and a box log; beeps counted.
+//  process      named guards in memory; the configured program path; the records
+//               file through src/platform/ini in a folder of its own.
+//
 // Files: sim.cpp (this: state, set-up, resources, process, reading back),
 // sim_loop.cpp (window, invalidation, timers, the loop, input, boxes),
 // sim_paint.cpp (paint contexts, copies, pens and lines, text log).
