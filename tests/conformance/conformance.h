@@ -26,10 +26,11 @@ void driverReset(WindowProc proc);
 void driverTearDown();
 // After showWindow: waits until the platform shows the window and gives it the keyboard.
 bool driverWindowShown(Window window);
-// Input as the platform delivers it. Each call queues the event as a user's action
-// and returns; the event reaches the window procedure once the loop runs (driverRun*).
-// driverKey may also be called from inside the window procedure: a key pressed while
-// the program is busy. Input aimed at a gone window goes nowhere.
+// Input as the platform delivers it, in the order given. The event reaches the window
+// procedure once the loop runs (driverRun*; a virtual clock may deliver it at once).
+// Called from inside the window procedure it is input arriving while the program is
+// busy: queued behind the handler. (The simulated backend queues only keys from there
+// and drops clicks and commands.) Input aimed at a gone window goes nowhere.
 void driverKey(char c);               // a key giving this ASCII character
 void driverClick();                   // the left button inside the client area
 void driverCommand(uint16_t command); // the menu item with this command id chosen
@@ -45,7 +46,8 @@ void driverStall(int ms);
 void driverMinimise();
 void driverRestore();
 // The next box to open (in order of opening) is answered with answer once it has been
-// up for upMs. A box with no answer waiting is answered as Esc would, late.
+// up for upMs. A box nobody scripted is answered No (or Ok), so that a failing test
+// cannot hang: at once on a virtual clock, after a few seconds on a real one.
 void driverAnswerNextBox(int answer, int upMs);
 // The window's picture at client pixel (x, y), 0x00RRGGBB.
 uint32_t driverPixel(int x, int y);
