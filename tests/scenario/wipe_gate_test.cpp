@@ -126,6 +126,12 @@ TEST_P(WipeGate, EscAndTheCloseButtonStillAsk) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTarget, WipeGate, ::testing::ValuesIn(gateCases));
+std::string caseName(const ::testing::TestParamInfo<GateCase>& param) {
+    const char* names[] = {"Opening", "IntoTitle", "IntoRecords", "IntoStarting"};
+    return std::string(names[param.param.wipe]) + "After" + std::to_string(param.param.frames) +
+           "Frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTarget, WipeGate, ::testing::ValuesIn(gateCases), caseName);
 
 } // namespace
