@@ -41,8 +41,8 @@ struct Model {
 // typed, every other code 32 lower.
 char normalised(uint32_t code) {
     unsigned c = code & 0xFF;
-    bool kept = std::strchr("!%,-.?", int(c)) != nullptr || (c >= '0' && c <= '9');
-    return char(kept && c != 0 ? c : (c - 32) & 0xFF);
+    bool kept = (c != 0 && std::strchr("!%,-.?", int(c))) || (c >= '0' && c <= '9');
+    return char(kept ? c : (c - 32) & 0xFF);
 }
 
 // The records the file holds now: key "0" and "1", 0 when absent (as they load).
