@@ -54,6 +54,12 @@ struct GameState {
     int32_t newHiScore = 0;   // the last time over beat hiScore; cleared once shown
     int32_t newBestCombo = 0; // the last time over beat bestCombo; cleared once shown
 
+    // What the records file holds: the values last loaded or saved there, and why the
+    // last save failed, so a close can tell the player what was not kept
+    int32_t storedHiScore = 0;   // hiScore as the file holds it (0: absent)
+    int32_t storedBestCombo = 0; // bestCombo as the file holds it (0: absent)
+    char saveFailure[512] = {}; // why the last save failed (file, reason); empty after one succeeds
+
     // Texts the play screen draws
     char reactionText[32] = {}; // "反応時間[%dミリ秒]" or "MISS!"
     char scoreText[32] = {};    // "%d点"

@@ -41,6 +41,7 @@ void confirmClose(Window window) {
         messageBox(window, "ログアウトする？", "鯖にも事情ってもんが…", BoxYesNo | BoxIconQuestion);
     if (answer != AnswerYes) return;
     saveRecords(recordsSection);
+    noticeUnsavedRecords(window); // while the window and its resources are still there
     for (Font font : {game.fontMincho20, game.fontGothic25, game.fontGothicBold20,
                       game.fontGothic30, game.fontGothic40})
         deleteFont(font);

@@ -17,6 +17,11 @@ int32_t* recordField(int index) {
     return index == 0 ? &game.hiScore : &game.bestCombo;
 }
 
+// What the file holds of record i.
+int32_t* storedField(int index) {
+    return index == 0 ? &game.storedHiScore : &game.storedBestCombo;
+}
+
 } // namespace
 
 bool parseRecordValue(const char* text, int32_t* value) {
@@ -43,6 +48,7 @@ int loadRecords(const char* section) {
         std::snprintf(key, sizeof key, "%d", index);
         readProfileString(section, key, "Nothing", text, sizeof text, recordsFileName);
         parseRecordValue(text, recordField(index));
+        *storedField(index) = *recordField(index);
     }
     return 0;
 }
@@ -53,9 +59,22 @@ int saveRecords(const char* section) {
         char value[12];
         std::snprintf(key, sizeof key, "%d", index);
         std::snprintf(value, sizeof value, "%d", *recordField(index));
-        // The backend has reported why; the other key would fail alike, and the
-        // records stay in memory either way.
-        if (!writeProfileString(section, key, value, recordsFileName, nullptr, 0)) break;
+        // The backend has reported why on standard error; the other key would fail
+        // alike, and the records stay in memory either way.
+        if (!writeProfileString(section, key, value, recordsFileName, game.saveFailure,
+                                int(sizeof game.saveFailure)))
+            return 0;
+        *storedField(index) = *recordField(index);
     }
+    game.saveFailure[0] = '\0';
     return 0;
+}
+
+void noticeUnsavedRecords(Window window) {
+    if (game.saveFailure[0] == '\0') return;
+    if (game.hiScore == game.storedHiScore && game.bestCombo == game.storedBestCombo) return;
+    char text[sizeof game.saveFailure + 64];
+    std::snprintf(text, sizeof text, "記録を保存できませんでした\n%s", game.saveFailure);
+    game.saveFailure[0] = '\0'; // once
+    messageBox(window, text, "せっかくの記録なのに…", BoxOk | BoxIconInformation);
 }

@@ -16,3 +16,6 @@ int saveRecords(const char* section);
 bool parseRecordValue(const char* text, int32_t* value);
 // IDM_RESET: four questions, then the records zeroed and saved.
 void resetRecords(Window window);
+// Confirmed close, after saveRecords: when a save failed and the file holds other
+// records than memory, one information box with the file and the reason.
+void noticeUnsavedRecords(Window window);

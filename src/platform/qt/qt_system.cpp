@@ -60,8 +60,16 @@ QByteArray convert(iconv_t cd, const QByteArray& input) {
     return output;
 }
 
+// The user's data folder for this program. A relative XDG_DATA_HOME is ignored, as
+// the XDG base directory rules say (the records would follow the working directory):
+// ~/.local/share then, with the program's own part of the path as Qt makes it.
 QString recordsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty() || QDir::isAbsolutePath(dataHome)) return folder;
+    QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QString own = folder.startsWith(generic) ? folder.mid(generic.size()) : QString();
+    return QDir::homePath() + "/.local/share" + own;
 }
 
 // PulseAudio (or PipeWire's) first; ALSA only when the machine has a sound card, so a
