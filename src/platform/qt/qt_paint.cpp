@@ -47,8 +47,8 @@ struct PlatformPaint {
 
 namespace {
 
-constexpr int modeOpaque = 1; // Windows' background modes
-constexpr int modeTransparent = 2;
+constexpr int modeTransparent = 1; // Windows' background modes: TRANSPARENT, OPAQUE
+constexpr int modeOpaque = 2;
 
 QColor colourOf(Colour c) {
     return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
