@@ -146,6 +146,23 @@ TEST_F(PaintTest, MinimisedWindowGetsNoPaintsAndRestoringRepaintsAllErased) {
     EXPECT_EQ(pixel(300, 200), black);
 }
 
+// One size: minimum = maximum (no maximise offered), and a full-screen or maximised
+// state the window manager imposes is left again at once, at the same size.
+TEST_F(PaintTest, TheWindowHasOneSizeAndLeavesFullScreenAndMaximised) {
+    QWidget* frame = qtFrame();
+    const QSize size = frame->size();
+    EXPECT_EQ(frame->minimumSize(), size);
+    EXPECT_EQ(frame->maximumSize(), size);
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full screen" : "maximised");
+        full ? frame->showFullScreen() : frame->showMaximized();
+        EXPECT_TRUE(runUntil([frame] { return frame->windowState() == Qt::WindowNoState; }));
+        runFor(20);
+        EXPECT_EQ(frame->size(), size);
+        EXPECT_EQ(qtDrawArea()->size(), QSize(634, 434));
+    }
+}
+
 // The close button asks the window procedure; its default destroys the window, whose
 // destroy handler ends the loop with its code.
 TEST_F(PaintTest, CloseButtonReachesTheProcedureAndTheQuitCodeEndsTheLoop) {

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QTemporaryDir>
 
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,4 +221,40 @@ TEST(InstanceGuard, LockInTheRuntimeFolderRefusesASecondCopyAndRecoversAStaleOne
     EXPECT_NE(third, nullptr);
     EXPECT_FALSE(exists);
     releaseInstanceGuard(third);
+}
+
+// Without XDG_RUNTIME_DIR the lock goes where Qt would fall back to, a private
+// runtime-<user> folder in the temporary folder, made or tightened here with no
+// warning; one owned by another user holds no lock of ours.
+TEST(InstanceGuard, WithoutTheRuntimeVariableTheFallbackFolderIsUsedQuietly) {
+    QTemporaryDir temp;
+    ScopedEnv tmpdir("TMPDIR", temp.path());
+    ScopedEnv runtime("XDG_RUNTIME_DIR", "");
+    static QStringList messages;
+    messages.clear();
+    QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+    const char* name = "20030410_Orvendel_produce";
+    QString folder =
+        temp.path() + "/runtime-" + QString::fromLocal8Bit(getpwuid(getuid())->pw_name);
+    for (bool loose : {false, true}) {
+        SCOPED_TRACE(loose ? "folder left open to others" : "no folder yet");
+        if (loose) QFile::setPermissions(folder, QFileDevice::Permissions(0x7755));
+        EXPECT_EQ(qtGuardPath(name), folder + "/20030410_Orvendel_produce.lock");
+        EXPECT_EQ(QFileInfo(folder).permissions() & 0x0077, 0); // nothing for group, others
+        bool exists = true;
+        InstanceGuard guard = takeInstanceGuard(name, &exists);
+        EXPECT_NE(guard, nullptr);
+        EXPECT_FALSE(exists);
+        releaseInstanceGuard(guard);
+    }
+    if (getuid() == 0) { // a folder of someone else's is not used
+        ASSERT_EQ(chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        bool exists = true;
+        EXPECT_EQ(qtGuardPath(name), QString());
+        EXPECT_EQ(takeInstanceGuard(name, &exists), nullptr);
+        EXPECT_FALSE(exists);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }

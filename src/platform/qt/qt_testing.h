@@ -29,6 +29,7 @@ QMainWindow* qtFrame();          // null without a window
 QWidget* qtDrawArea();
 QFont qtFont(Font font);
 QString qtRecordsPath(const char* fileName); // where readProfileString looks
+QString qtRuntimeFolder();                   // where the lock lives (empty: nowhere)
 QString qtGuardPath(const char* name);       // the lock file takeInstanceGuard takes
 // Between tests: the window (if any) destroyed without its procedure, the timers
 // stopped, the quit flag cleared.
