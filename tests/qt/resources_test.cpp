@@ -151,6 +151,42 @@ TEST_F(QtWindowTest, PicturesLoadAt640By480AndAMissingOneCopiesBlack) {
     releasePicture(top);
 }
 
+// A denser screen copies from the denser drawing of the same picture: the least
+// dense one at least as dense as the screen, or the densest; the 640 by 480 one at 1.
+TEST(Pictures, TheDrawingMatchingTheScreensPixelRatioIsChosen) {
+    struct Case {
+        qreal ratio, scale;
+    };
+    const Case cases[] = {{1, 1}, {1.25, 1.5}, {1.5, 1.5}, {1.75, 2}, {2, 2}, {3, 2}};
+    for (const char* name : {"TOP", "GAME", "HISCORE"}) {
+        Surface picture = loadPicture(moduleInstance(), name);
+        ASSERT_NE(picture, nullptr);
+        QImage plain(QString(":/res/%1.bmp").arg(QString(name).toLower()));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << name << " at " << c.ratio);
+            qreal scale = 0;
+            const QImage& drawing = qtPictureForRatio(picture, c.ratio, &scale);
+            EXPECT_EQ(scale, c.scale);
+            EXPECT_EQ(drawing.size(), QSize(640, 480) * c.scale);
+            // The same picture: its average over each 40-pixel cell matches the plain one's.
+            QImage small = drawing.scaled(16, 12, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            QImage plainSmall =
+                plain.scaled(16, 12, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            int far = 0;
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    QColor a = small.pixelColor(x, y), b = plainSmall.pixelColor(x, y);
+                    if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                            std::abs(a.blue() - b.blue()) >
+                        24)
+                        ++far;
+                }
+            EXPECT_EQ(far, 0);
+        }
+        releasePicture(picture);
+    }
+}
+
 TEST(Records, FileLivesInTheDataFolderNamedByXdgDataHome) {
     QTemporaryDir home;
     ScopedEnv env("XDG_DATA_HOME", home.path());
