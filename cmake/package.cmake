@@ -2,8 +2,8 @@
 # release build) makes kelmora-typing_<version>_<arch>.deb of everything the install
 # rules put under /usr. The version is the project's; the libraries it links are
 # found by dpkg-shlibdeps; the IPA fonts it draws with are dependencies.
-# Also the test of it: the package builds, holds the installed files, and lintian
-# finds no error in it.
+# Also the tests of it: the package builds, holds the installed files, and lintian
+# finds no error in it; tools/install installs and uninstalls exactly those files.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelmora-typing)
@@ -33,5 +33,9 @@ if(KELMORA_TESTS AND NOT KELMORA_SANITIZE)
   add_test(NAME package.deb
            COMMAND ${PROJECT_SOURCE_DIR}/tests/package/deb_test.sh ${PROJECT_BINARY_DIR}
                    ${PROJECT_NAME} ${PROJECT_VERSION})
-  set_tests_properties(package.deb PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 180)
+  add_test(NAME package.install_script
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/package/install_script_test.sh ${PROJECT_SOURCE_DIR}
+                   ${PROJECT_BINARY_DIR})
+  set_tests_properties(package.deb package.install_script
+                       PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 180)
 endif()

@@ -11,6 +11,9 @@ so each run writes the same bytes, and the larger pictures draw the same shapes
 (the random sequence does not depend on the size). The text rectangles are read from
 src/view/layout.cpp, so that the motifs keep out of the bands the game writes in.
 
+The lettering is drawn with the IPA fonts (IPA Font License v1.0), the pictures
+with Pillow (HPND licence); the licence covers the fonts, not what is drawn with them.
+
 Sections: helpers (noise, washi, gradients), motifs (seigaiha, sakura, keycaps),
 the three pictures, the icon, file writers, main.
 """
