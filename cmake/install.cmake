@@ -1,18 +1,26 @@
 # Installation on a Linux desktop: the program, its icons in the hicolor theme, the
 # desktop entry and the AppStream metadata, the last two named after the application
-# id. Also the two tests of it: the files validate, and an install puts them in place.
+# id, a manual page, and the licence with the changelog as Debian lays them out. The
+# metadata and the changelog are made from the project's version and release date.
+# Also the two tests of it: the files validate, and an install puts them in place.
 #
 # Included by the top CMakeLists.txt; the tests run this same file as a script
 # (cmake -DCHECK=... -P install.cmake), so the expected layout is written down once.
 
 set(KELMORA_APP_ID io.github.kelmora.KelmoraTyping)
 set(KELMORA_ICON_SIZES 16 32 48 64 128 256)
+set(KELMORA_RELEASE_DATE 2026-12-18) # of the version in project()
+set(KELMORA_HOMEPAGE https://github.com/kelmora/KelmoraTyping)
+set(KELMORA_SCREENSHOTS ${KELMORA_HOMEPAGE}/raw/main/res/screenshots)
 
 # Paths relative to the prefix; the script mode takes the directories as given.
 function(kelmora_installed_files out bindir datadir)
   set(files ${bindir}/kelmora-typing
             ${datadir}/applications/${KELMORA_APP_ID}.desktop
-            ${datadir}/metainfo/${KELMORA_APP_ID}.metainfo.xml)
+            ${datadir}/metainfo/${KELMORA_APP_ID}.metainfo.xml
+            ${datadir}/man/man6/kelmora-typing.6.gz
+            ${datadir}/doc/kelmora-typing/copyright
+            ${datadir}/doc/kelmora-typing/changelog.gz)
   foreach(size ${KELMORA_ICON_SIZES})
     list(APPEND files ${datadir}/icons/hicolor/${size}x${size}/apps/kelmora-typing.png)
   endforeach()
@@ -40,7 +48,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
       return()
     endif()
     run(${DESKTOP_FILE_VALIDATE} ${SOURCE}/res/${KELMORA_APP_ID}.desktop)
-    run(${APPSTREAMCLI} validate --no-net ${SOURCE}/res/${KELMORA_APP_ID}.metainfo.xml)
+    run(${APPSTREAMCLI} validate --no-net ${BUILD}/${KELMORA_APP_ID}.metainfo.xml)
   elseif(CHECK STREQUAL "install")
     # A staged install under /usr: every file in its place, the program executable,
     # the entry starting it by its name, and the installed tree consistent as a whole.
@@ -80,6 +88,19 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 include(GNUInstallDirs)
+configure_file(res/${KELMORA_APP_ID}.metainfo.xml.in ${PROJECT_BINARY_DIR}/${KELMORA_APP_ID}.metainfo.xml
+               @ONLY)
+# The changelog's date in the form Debian wants; both files compressed reproducibly.
+execute_process(COMMAND date -u -R -d "${KELMORA_RELEASE_DATE} 12:00"
+                OUTPUT_VARIABLE KELMORA_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE)
+configure_file(res/debian/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
+execute_process(COMMAND gzip -9nc ${PROJECT_BINARY_DIR}/changelog
+                OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.gz)
+execute_process(COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/res/kelmora-typing.6
+                OUTPUT_FILE ${PROJECT_BINARY_DIR}/kelmora-typing.6.gz)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/res/kelmora-typing.6)
+
 install(TARGETS kelmora-typing RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 foreach(size ${KELMORA_ICON_SIZES})
   install(FILES res/icons/kelmora-typing-${size}.png
@@ -87,13 +108,17 @@ foreach(size ${KELMORA_ICON_SIZES})
           RENAME kelmora-typing.png)
 endforeach()
 install(FILES res/${KELMORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES res/${KELMORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_BINARY_DIR}/${KELMORA_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_BINARY_DIR}/kelmora-typing.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES res/debian/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kelmora-typing)
 
 if(KELMORA_TESTS)
   enable_testing()
   add_test(NAME install.validate
            COMMAND ${CMAKE_COMMAND} -DCHECK=validate -DSOURCE=${PROJECT_SOURCE_DIR}
-                   -P ${CMAKE_CURRENT_LIST_FILE})
+                   -DBUILD=${PROJECT_BINARY_DIR} -P ${CMAKE_CURRENT_LIST_FILE})
   add_test(NAME install.files
            COMMAND ${CMAKE_COMMAND} -DCHECK=install -DBUILD=${PROJECT_BINARY_DIR}
                    -P ${CMAKE_CURRENT_LIST_FILE})

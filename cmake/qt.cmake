@@ -11,10 +11,11 @@ target_include_directories(kelmora-qt PUBLIC src)
 target_compile_options(kelmora-qt PRIVATE ${KELMORA_WARNINGS})
 target_link_libraries(kelmora-qt PUBLIC Qt6::Widgets PkgConfig::CANBERRA kelmora-ini)
 
-# The three pictures and the icon, embedded as :/res/...; one not made yet is left
+# The three pictures (and their denser drawings for HiDPI screens) and the icon,
+# embedded as :/res/...; one not made yet is left
 # out (a missing picture loads as black) and comes in at the next configure.
 file(GLOB KELMORA_RESOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-  res/*.bmp res/icon.ico res/icons/*.png)
+  res/*.bmp res/*@*x.png res/icon.ico res/icons/*.png)
 if(KELMORA_RESOURCES)
   qt_add_resources(kelmora-qt kelmora-resources PREFIX "/" BASE ${PROJECT_SOURCE_DIR}
     FILES ${KELMORA_RESOURCES})

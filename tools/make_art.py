@@ -4,10 +4,15 @@
     tools/make_art.py    (Debian's /usr/bin/python3 with python3-pil, fonts-ipafont)
 
 Writes res/top.bmp, res/game.bmp, res/hiscore.bmp (640x480, 24-bit, bottom-up),
-res/icon.ico (32x32 16 colours, 32x32 256 colours, 16x16 16 colours) and
+the same pictures drawn at 1.5 and 2 times the size for high-density screens
+(res/top@1.5x.png, res/top@2x.png, ...: 960x720 and 1280x960), res/icon.ico (32x32 16 colours, 32x32 256 colours, 16x16 16 colours) and
 res/icons/kelmora-typing-<size>.png. Every random choice comes from a fixed seed,
-so each run writes the same bytes. The text rectangles are read from
+so each run writes the same bytes, and the larger pictures draw the same shapes
+(the random sequence does not depend on the size). The text rectangles are read from
 src/view/layout.cpp, so that the motifs keep out of the bands the game writes in.
+
+The lettering is drawn with the IPA fonts (IPA Font License v1.0), the pictures
+with Pillow (HPND licence); the licence covers the fonts, not what is drawn with them.
 
 Sections: helpers (noise, washi, gradients), motifs (seigaiha, sakura, keycaps),
 the three pictures, the icon, file writers, main.
@@ -22,9 +27,11 @@ import struct
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-W, H = 640, 480  # picture size
+W, H = 640, 480  # picture size, in layout pixels: every coordinate below is in them
 CW, CH = 634, 434  # the client area: all that is ever seen
-SS = 3  # supersampling factor for drawn shapes
+SUPER = 3  # supersampling factor of the masks shapes are drawn on
+S = 1  # output pixels per layout pixel; set by render() for each size
+SS = SUPER * S  # mask pixels per layout pixel
 FONTS = "/usr/share/fonts/opentype"
 GOTHIC = FONTS + "/ipafont-gothic/ipagp.ttf"
 MINCHO = FONTS + "/ipafont-mincho/ipamp.ttf"
@@ -51,36 +58,61 @@ RC = layout_rects()
 # ---- helpers --------------------------------------------------------------
 
 
-def noise(w, h, rnd, blur=0.0):
-    """White noise from the seeded generator, optionally softened."""
-    img = Image.frombytes("L", (w, h), rnd.randbytes(w * h))
-    return img.filter(ImageFilter.GaussianBlur(blur)) if blur else img
+def dev(v):
+    """A length in layout pixels as output pixels."""
+    return v * S
+
+
+def odd(v):
+    """A filter size of v layout pixels (v odd) in output pixels, kept odd."""
+    return round((v - 1) * S) | 1
+
+
+def noise(w, h, rnd, blur=0.0, raw=False):
+    """White noise of w x h output pixels, optionally softened (blur in layout
+    pixels). It takes as many bytes from rnd as the 1x picture does, so what is
+    drawn after it is the same at every size; raw noise is exactly w x h bytes."""
+    count = w * h if raw or S == 1 else round(w / S) * round(h / S)
+    data = rnd.randbytes(count)
+    if count != w * h:
+        data = random.Random(data).randbytes(w * h)
+    img = Image.frombytes("L", (w, h), data)
+    return img.filter(ImageFilter.GaussianBlur(dev(blur))) if blur else img
 
 
 def cloud(w, h, rnd, cell):
-    """Soft low-frequency noise, stretched to full 0..255."""
-    small = noise(max(2, w // cell), max(2, h // cell), rnd)
+    """Soft low-frequency noise, stretched to full 0..255; cell in layout pixels."""
+    cell = dev(cell)
+    small = noise(max(2, round(w // cell)), max(2, round(h // cell)), rnd, raw=True)
     img = small.resize((w, h), Image.BICUBIC).filter(ImageFilter.GaussianBlur(cell / 3))
     lo, hi = img.getextrema()
     return img.point(lambda v: (v - lo) * 255 // max(1, hi - lo))
 
 
-def solid(colour, size=(W, H)):
-    return Image.new("RGB", size, colour)
+def full():
+    """The output picture's size."""
+    return (round(W * S), round(H * S))
 
 
-def vgradient(stops, size=(W, H)):
-    """Vertical gradient through (y, colour) stops, eased between them."""
-    w, h = size
+def solid(colour, size=None):
+    return Image.new("RGB", size or full(), colour)
+
+
+def vgradient(stops, size=None, scale=None):
+    """Vertical gradient through (y, colour) stops (y in layout pixels), eased
+    between them, over size output pixels."""
+    w, h = size or full()
+    k = S if scale is None else scale
     col = Image.new("RGB", (1, h))
-    for y in range(h):
+    for row in range(h):
+        y = row / k if k != 1 else row
         c = stops[0][1] if y <= stops[0][0] else stops[-1][1]
         for (y0, c0), (y1, c1) in zip(stops, stops[1:]):
             if y0 <= y <= y1:
                 t = (y - y0) / (y1 - y0)
                 t = t * t * (3 - 2 * t)
                 c = tuple(round(a + (b - a) * t) for a, b in zip(c0, c1))
-        col.putpixel((0, y), c)
+        col.putpixel((0, row), c)
     return col.resize((w, h), Image.NEAREST)
 
 
@@ -89,6 +121,12 @@ def paint(base, colour, mask, opacity=1.0):
     if opacity < 1.0:
         mask = mask.point(lambda v: round(v * opacity))
     return Image.composite(solid(colour, base.size), base, mask)
+
+
+def hline(img, x0, x1, y, colour):
+    """A one-pixel horizontal rule from x0 to x1 on row y (layout pixels), drawn
+    dev(1) thick."""
+    ImageDraw.Draw(img).rectangle((dev(x0), dev(y), dev(x1), dev(y + 1) - 1), fill=colour)
 
 
 def washi(base, rnd, mottle=8, fibres=700, fibre_colour=(255, 255, 255), strength=0.5):
@@ -107,20 +145,22 @@ def washi(base, rnd, mottle=8, fibres=700, fibre_colour=(255, 255, 255), strengt
         for _ in range(rnd.randint(6, 18)):
             pts.append((x, y))
             a += rnd.uniform(-0.35, 0.35)
-            x, y = x + 5 * math.cos(a), y + 5 * math.sin(a)
-        d.line(pts, fill=rnd.randint(90, 255), width=1)
-    layer = layer.resize((w, h), Image.BOX).filter(ImageFilter.GaussianBlur(0.4))
+            x, y = x + dev(5) * math.cos(a), y + dev(5) * math.sin(a)
+        d.line(pts, fill=rnd.randint(90, 255), width=round(dev(1)))
+    layer = layer.resize((w, h), Image.BOX).filter(ImageFilter.GaussianBlur(dev(0.4)))
     return paint(out, fibre_colour, layer, strength)
 
 
-def mask_layer(size=(W, H)):
-    """An empty supersampled mask and its drawing context."""
-    img = Image.new("L", (size[0] * SS, size[1] * SS), 0)
+def mask_layer(size=None):
+    """An empty supersampled mask of a picture of size output pixels, and its
+    drawing context (coordinates: layout pixels times SS)."""
+    size = size or full()
+    img = Image.new("L", (size[0] * SUPER, size[1] * SUPER), 0)
     return img, ImageDraw.Draw(img)
 
 
-def shrink(mask, size=(W, H)):
-    return mask.resize(size, Image.BOX)
+def shrink(mask, size=None):
+    return mask.resize(size or full(), Image.BOX)
 
 
 def keep_out(mask, rects, margin=4, fade=6):
@@ -128,8 +168,9 @@ def keep_out(mask, rects, margin=4, fade=6):
     hole = Image.new("L", mask.size, 255)
     d = ImageDraw.Draw(hole)
     for r in rects:
-        d.rectangle((r[0] - margin, r[1] - margin, r[2] + margin, r[3] + margin), fill=0)
-    hole = hole.filter(ImageFilter.GaussianBlur(fade))
+        d.rectangle((dev(r[0] - margin), dev(r[1] - margin), dev(r[2] + margin),
+                     dev(r[3] + margin)), fill=0)
+    hole = hole.filter(ImageFilter.GaussianBlur(dev(fade)))
     return ImageChops.multiply(mask, hole)
 
 
@@ -145,16 +186,16 @@ def seigaiha(size, radius, line, y0=0):
     r = radius * SS
     row = 0
     y = y0 * SS
-    while y - r < h * SS:
+    while y - r < h * SUPER:
         off = r if row % 2 else 0
         x = -off
-        while x - r < w * SS:
+        while x - r < w * SUPER:
             box = (x - r, y - r, x + r, y + r)
             df.ellipse(box, fill=255)
             dr.ellipse(box, fill=0)
             for k in range(4, 0, -1):
                 rk = r * k / 4
-                dr.ellipse((x - rk, y - rk, x + rk, y + rk), outline=255, width=line * SS)
+                dr.ellipse((x - rk, y - rk, x + rk, y + rk), outline=255, width=round(line * SS))
             x += 2 * r
         y += r / 2
         row += 1
@@ -178,15 +219,17 @@ def petal_points(cx, cy, length, width, angle):
     return pts
 
 
-def sakura(d, cx, cy, r, angle, fill, scale=SS):
+def sakura(d, cx, cy, r, angle, fill, scale=None):
     """A five-petal blossom on a supersampled drawing context."""
+    scale = scale or SS
     for k in range(5):
         a = angle + k * math.tau / 5
         d.polygon(petal_points(cx * scale, cy * scale, r * scale, r * 0.55 * scale, a), fill=fill)
 
 
-def petal(d, cx, cy, r, angle, fill, scale=SS):
+def petal(d, cx, cy, r, angle, fill, scale=None):
     """A single loose petal, drifting."""
+    scale = scale or SS
     d.polygon(petal_points(cx * scale, cy * scale, r * scale, r * 0.55 * scale, angle), fill=fill)
 
 
@@ -205,12 +248,12 @@ def blossoms(img, flowers, rnd, centre=PINK_DEEP, tone=PINK):
             dc.ellipse(((px - r * 0.07) * SS, (py - r * 0.07) * SS,
                         (px + r * 0.07) * SS, (py + r * 0.07) * SS), fill=255)
     body, core = shrink(body, img.size), shrink(core, img.size)
-    shadow = body.filter(ImageFilter.GaussianBlur(2)).point(lambda v: v * 0.35)
-    img = paint(img, (120, 60, 80), ImageChops.offset(shadow, 1, 2))
+    shadow = body.filter(ImageFilter.GaussianBlur(dev(2))).point(lambda v: v * 0.35)
+    img = paint(img, (120, 60, 80), ImageChops.offset(shadow, round(dev(1)), round(dev(2))))
     img = paint(img, tone, body)
-    edge = ImageChops.subtract(body, body.filter(ImageFilter.MinFilter(3)))
+    edge = ImageChops.subtract(body, body.filter(ImageFilter.MinFilter(odd(3))))
     img = paint(img, (236, 168, 188), edge, 0.8)
-    return paint(img, centre, core.filter(ImageFilter.GaussianBlur(0.6)))
+    return paint(img, centre, core.filter(ImageFilter.GaussianBlur(dev(0.6))))
 
 
 def drifting(img, rnd, count, area, keep, size=(6, 11), colour=PINK, opacity=0.85):
@@ -225,7 +268,7 @@ def drifting(img, rnd, count, area, keep, size=(6, 11), colour=PINK, opacity=0.8
             petal(d, x, y, r, a, 255)
     m = shrink(m, img.size)
     img = paint(img, colour, m, opacity)
-    edge = ImageChops.subtract(m, m.filter(ImageFilter.MinFilter(3)))
+    edge = ImageChops.subtract(m, m.filter(ImageFilter.MinFilter(odd(3))))
     return paint(img, PINK_DEEP, edge, 0.35 * opacity)
 
 
@@ -256,7 +299,7 @@ def keycap(img, box, face, side, shadow_op=0.3, radius=6):
     x0, y0, x1, y1 = box
     m, d = mask_layer(img.size)
     d.rounded_rectangle((x0 * SS, (y0 + 2) * SS, x1 * SS, (y1 + 3) * SS), radius * SS, fill=255)
-    img = paint(img, (40, 34, 40), shrink(m, img.size).filter(ImageFilter.GaussianBlur(2.5)),
+    img = paint(img, (40, 34, 40), shrink(m, img.size).filter(ImageFilter.GaussianBlur(dev(2.5))),
                 shadow_op)
     m, d = mask_layer(img.size)
     d.rounded_rectangle((x0 * SS, y0 * SS, x1 * SS, y1 * SS), radius * SS, fill=255)
@@ -267,8 +310,7 @@ def keycap(img, box, face, side, shadow_op=0.3, radius=6):
     d.rounded_rectangle((fx0 * SS, fy0 * SS, fx1 * SS, fy1 * SS), (radius - 2) * SS, fill=255)
     top = vgradient([(fy0, tuple(min(255, c + 8) for c in face)), (fy1, face)], img.size)
     img = Image.composite(top, img, shrink(m, img.size))
-    ImageDraw.Draw(img).line((fx0 + 3, fy0, fx1 - 3, fy0), fill=tuple(min(255, c + 14)
-                                                                        for c in face))
+    hline(img, fx0 + 3, fx1 - 3, fy0, tuple(min(255, c + 14) for c in face))
     return img
 
 
@@ -292,8 +334,9 @@ def waves(img, top, body=INDIGO, line=(78, 98, 152), radius=20, calm=None):
                     img.size)
     strength = Image.new("L", img.size, 150)
     if calm:
-        ImageDraw.Draw(strength).rectangle((0, calm[0], W, calm[1]), fill=14)
-        strength = strength.filter(ImageFilter.GaussianBlur(8))
+        ImageDraw.Draw(strength).rectangle((0, dev(calm[0]), dev(W), dev(calm[1] + 1) - 1),
+                                           fill=14)
+        strength = strength.filter(ImageFilter.GaussianBlur(dev(8)))
     sea = Image.composite(solid(line, img.size), sea, ImageChops.multiply(rings, strength))
     return Image.composite(sea, img, fans)
 
@@ -336,19 +379,18 @@ def game_picture():
     # the prompt's second line and the echo's first.
     top, bottom = RC["rcRomaji"][1] - 13, RC["rcTyped"][1] - 4
     band = vgradient([(top, (34, 48, 94)), (bottom, (24, 34, 70))])
-    rings, _ = seigaiha((W, H), 22, 1, top + 6)
+    rings, _ = seigaiha(full(), 22, 1, top + 6)
     band = paint(band, (70, 88, 140), rings, 0.22)
-    strip = Image.new("L", (W, H), 0)
-    ImageDraw.Draw(strip).rectangle((0, top, W, bottom - 1), fill=255)
-    img = paint(img, (60, 50, 60), strip.filter(ImageFilter.GaussianBlur(3)), 0.25)
+    strip = Image.new("L", full(), 0)
+    ImageDraw.Draw(strip).rectangle((0, dev(top), dev(W), dev(bottom) - 1), fill=255)
+    img = paint(img, (60, 50, 60), strip.filter(ImageFilter.GaussianBlur(dev(3))), 0.25)
     img = Image.composite(band, img, strip)
-    d = ImageDraw.Draw(img)
     for y in (top + 3, bottom - 4):
-        d.line((0, y, W, y), fill=GOLD, width=1)
+        hline(img, 0, W, y, GOLD)
     # A thin vermilion rule over the score line, with a blossom in its middle.
     rule = RC["rcScore"][1] - 18
     m, dm = mask_layer()
-    dm.line((46 * SS, rule * SS, 588 * SS, rule * SS), fill=255, width=SS)
+    dm.line((46 * SS, rule * SS, 588 * SS, rule * SS), fill=255, width=round(SS))
     img = paint(img, VERMILION, shrink(m), 0.55)
     img = blossoms(img, [(CW / 2, rule, 8)], rnd)
     # Twig across the top left corner, petals in the margins.
@@ -377,15 +419,15 @@ def title_keys(img, word_gap=18, key=40, gap=5, y=116):
     words = ("Kelmora", "Typing")
     total = key * 13 + gap * 11 + word_gap
     x = round((CW - total) / 2)
-    font = ImageFont.truetype(GOTHIC, 26 * SS)
-    big = (img.size[0] * SS, img.size[1] * SS)
+    font = ImageFont.truetype(GOTHIC, round(26 * SS))
+    big = (img.size[0] * SUPER, img.size[1] * SUPER)
     for wi, word in enumerate(words):
         for ch in word:
             face, side, ink = ((250, 247, 240), (222, 216, 204), INDIGO) if wi == 0 else \
                 ((44, 60, 112), (28, 38, 76), (250, 240, 214))
             img = keycap(img, (x, y, x + key, y + 46), face, side, 0.35)
             at = ((x + key / 2) * SS, (y + 28) * SS)
-            legend = text_mask(big, at, ch, font, anchor="ms", stroke=1)
+            legend = text_mask(big, at, ch, font, anchor="ms", stroke=round(dev(1)))
             img = paint(img, ink, shrink(legend, img.size))
             x += key + gap
         x += word_gap - gap
@@ -398,7 +440,8 @@ def sun(img, centre, r):
     halo, d = mask_layer()
     d.ellipse(((cx - r * 1.6) * SS, (cy - r * 1.6) * SS, (cx + r * 1.6) * SS,
                (cy + r * 1.6) * SS), fill=255)
-    img = paint(img, (252, 214, 190), shrink(halo).filter(ImageFilter.GaussianBlur(r / 2)), 0.5)
+    img = paint(img, (252, 214, 190), shrink(halo).filter(ImageFilter.GaussianBlur(dev(r / 2))),
+                0.5)
     disc, d = mask_layer()
     d.ellipse(((cx - r) * SS, (cy - r) * SS, (cx + r) * SS, (cy + r) * SS), fill=255)
     tone = vgradient([(cy - r, (248, 184, 156)), (cy, (236, 126, 102))])
@@ -426,13 +469,12 @@ def top_picture():
                  flowers, rnd, buds)
     img = title_keys(img)
     # Subtitle in mincho between vermilion rules.
-    font = ImageFont.truetype(MINCHO, 28)
-    sub = text_mask(img.size, (CW / 2, 214), "ローマ字タイピング", font, spacing=7)
+    font = ImageFont.truetype(MINCHO, round(dev(28)))
+    sub = text_mask(img.size, (dev(CW / 2), dev(214)), "ローマ字タイピング", font, spacing=dev(7))
     img = paint(img, SUMI, sub)
-    box = sub.getbbox()
-    d = ImageDraw.Draw(img)
+    box = [v / S for v in sub.getbbox()]
     for x0, x1 in ((box[0] - 96, box[0] - 18), (box[2] + 18, box[2] + 96)):
-        d.line((x0, 214, x1, 214), fill=VERMILION, width=1)
+        hline(img, x0, x1, 214, VERMILION)
     # The sun rising from a seigaiha sea; the prompt lies on its calm strip.
     sea = prompt[1] - 34
     img = sun(img, (CW / 2, sea + 8), 62)
@@ -440,8 +482,8 @@ def top_picture():
     m, d = mask_layer()  # the sun's glitter on the water, above the calm strip
     for y, half in ((sea + 10, 44), (sea + 16, 30), (sea + 22, 18)):
         for x0, x1 in ((CW / 2 - half, CW / 2 - half / 3), (CW / 2 - half / 5, CW / 2 + half)):
-            d.line((x0 * SS, y * SS, x1 * SS, y * SS), fill=255, width=2 * SS)
-    img = paint(img, (236, 140, 116), shrink(m).filter(ImageFilter.GaussianBlur(1)), 0.45)
+            d.line((x0 * SS, y * SS, x1 * SS, y * SS), fill=255, width=round(2 * SS))
+    img = paint(img, (236, 140, 116), shrink(m).filter(ImageFilter.GaussianBlur(dev(1))), 0.45)
     img = drifting(img, rnd, 36, (0, 0, CW, sea - 6), [title])
     img = drifting(img, rnd, 14, (0, sea + 4, CW, CH), [prompt], opacity=0.95)
     return img
@@ -470,19 +512,19 @@ def hiscore_picture():
     for x, y, r in flowers:
         d.ellipse(((x - 2 * r) * SS, (y - 2 * r) * SS, (x + 2 * r) * SS, (y + 2 * r) * SS),
                   fill=255)
-    img = paint(img, (200, 120, 160), shrink(glow).filter(ImageFilter.GaussianBlur(10)), 0.25)
+    img = paint(img, (200, 120, 160), shrink(glow).filter(ImageFilter.GaussianBlur(dev(10))), 0.25)
     img = branch(img, [(main, 5), (side, 2.5)], (96, 76, 104), flowers, rnd)
     # A gold rule with a blossom between this game's lines and the records.
     y = (RC["rcGameMaxCombo"][3] + RC["rcCongrat"][1]) // 2
     m, d = mask_layer()
     for x0, x1 in ((140, CW / 2 - 18), (CW / 2 + 18, CW - 140)):
-        d.line((x0 * SS, y * SS, x1 * SS, y * SS), fill=255, width=SS)
+        d.line((x0 * SS, y * SS, x1 * SS, y * SS), fill=255, width=round(SS))
     d.ellipse(((CW / 2 - 3) * SS, (y - 3) * SS, (CW / 2 + 3) * SS, (y + 3) * SS), fill=255)
     sakura(d, CW / 2, y, 11, -math.pi / 2, 0)
     img = paint(img, GOLD, shrink(m), 0.85)
     ring, d = mask_layer()
     sakura(d, CW / 2, y, 11, -math.pi / 2, 255)
-    inner = shrink(ring).filter(ImageFilter.MinFilter(3))
+    inner = shrink(ring).filter(ImageFilter.MinFilter(odd(3)))
     img = paint(img, GOLD, ImageChops.subtract(shrink(ring), inner), 0.9)
     img = waves(img, RC["rcBestCombo"][3] + 16, body=(22, 30, 66), line=(60, 76, 130))
     img = drifting(img, rnd, 48, (0, 0, CW, CH), text + [(534, 8, 598, 72)],
@@ -496,9 +538,9 @@ def moon(img, centre, r):
     m, d = mask_layer()
     d.ellipse(((cx - r) * SS, (cy - r) * SS, (cx + r) * SS, (cy + r) * SS), fill=255)
     disc = shrink(m)
-    img = paint(img, (160, 170, 210), disc.filter(ImageFilter.GaussianBlur(r * 0.6)), 0.35)
+    img = paint(img, (160, 170, 210), disc.filter(ImageFilter.GaussianBlur(dev(r * 0.6))), 0.35)
     img = paint(img, (246, 238, 214), disc)
-    shade = cloud(W, H, random.Random(7), 10)
+    shade = cloud(*full(), random.Random(7), 10)
     return paint(img, (222, 212, 186), ImageChops.multiply(disc, shade), 0.5)
 
 
@@ -517,7 +559,7 @@ def icon_picture(size):
     d.rounded_rectangle((pad, pad, n - pad, n - pad - n * 0.07), r, fill=(40, 56, 108, 255))
     f0, f1 = pad + n * 0.07, n - pad - n * 0.07
     face = vgradient([(round(f0), (66, 86, 150)), (round(f1 - n * 0.08), (46, 62, 118))],
-                     (n, n)).convert("RGBA")
+                     (n, n), 1).convert("RGBA")
     fm = Image.new("L", (n, n), 0)
     ImageDraw.Draw(fm).rounded_rectangle((f0, f0 - n * 0.02, f1, f1 - n * 0.1), r * 0.7,
                                          fill=255)
@@ -624,10 +666,32 @@ def write(path, data):
     print(path, len(data), "bytes")
 
 
+def render(scale, draw):
+    """One picture drawn at scale output pixels per layout pixel."""
+    global S, SS
+    S, SS = scale, SUPER * scale
+    try:
+        return draw()
+    finally:
+        S, SS = 1, SUPER
+
+
+def png_bytes(img):
+    buf = io.BytesIO()
+    img.save(buf, "PNG", optimize=True)
+    return buf.getvalue()
+
+
+# The larger sizes, for screens of 1.5 and 2 device pixels per layout pixel.
+HIDPI_SCALES = (1.5, 2)
+
+
 def main():
-    write("res/top.bmp", bmp_bytes(top_picture()))
-    write("res/game.bmp", bmp_bytes(game_picture()))
-    write("res/hiscore.bmp", bmp_bytes(hiscore_picture()))
+    pictures = (("top", top_picture), ("game", game_picture), ("hiscore", hiscore_picture))
+    for name, draw in pictures:
+        write("res/%s.bmp" % name, bmp_bytes(render(1, draw)))
+        for scale in HIDPI_SCALES:
+            write("res/%s@%gx.png" % (name, scale), png_bytes(render(scale, draw)))
     write("res/icon.ico", ico_bytes([(icon_picture(32), 4), (icon_picture(32), 8),
                                      (icon_picture(16), 4)]))
     for size in (16, 32, 48, 64, 128, 256):

@@ -29,6 +29,8 @@ bool startProgram(int showCommand, int* exitCode) {
     *exitCode = 0;
     if (alreadyExists) {
         warnSecondCopy();
+        releaseInstanceGuard(instanceGuard); // the handle is ours even when the name is not
+        instanceGuard = nullptr;
         return false;
     }
     if (registerMainClass(game.instance) == 0) return false;
@@ -37,9 +39,8 @@ bool startProgram(int showCommand, int* exitCode) {
 
 int programMain(int showCommand) {
     int exitCode = 0;
-    if (!startProgram(showCommand, &exitCode)) return exitCode;
-    exitCode = runMessageLoop();
-    releaseInstanceGuard(instanceGuard);
+    if (startProgram(showCommand, &exitCode)) exitCode = runMessageLoop();
+    releaseInstanceGuard(instanceGuard); // null after a second copy: released already
     instanceGuard = nullptr;
     return exitCode;
 }

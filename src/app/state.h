@@ -1,6 +1,15 @@
 // GameState: everything the running program remembers, in one record with static
 // lifetime. Only the window's thread touches it, from inside mainWindowProc. Texts
 // are NUL-terminated CP932 byte buffers of the stated capacity.
+//
+// Three pieces of state live outside it, each beside the code that owns it:
+// - the generator's state (src/game/phrases.cpp): like a C runtime's rand, the
+//   generator keeps its own; it is seeded once at window set-up (tests seed it
+//   through seedRandom), and a fresh record leaves the sequence where it was;
+// - the instance guard (src/app/startup.cpp): it belongs to the process, taken
+//   before any window exists and released after the loop ends;
+// - the left edges of rcRomaji and rcTyped (src/view/layout.cpp), the only two
+//   layout rectangles that move; the others are constants.
 #pragma once
 
 #include <platform/platform.h>

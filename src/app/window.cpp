@@ -58,24 +58,31 @@ void changeScreen(int32_t target) {
     game.transitionActive = 1;
 }
 
-// Enter and the left button.
-void enterTransition() {
-    switch (game.screen) {
-    case ScreenTitle: changeScreen(ScreenStarting); break;
-    case ScreenRecords: changeScreen(ScreenTitle); break;
-    case ScreenTimeOver: changeScreen(ScreenRecords); break;
-    default: break;
-    }
+// Where Enter (or the left button) and Space (or the right button) lead; the
+// screens not listed ignore both.
+struct Transition {
+    int32_t from, onEnter, onSpace;
+};
+constexpr Transition transitions[] = {
+    {ScreenTitle, ScreenStarting, ScreenRecords},
+    {ScreenRecords, ScreenTitle, ScreenTitle},
+    {ScreenTimeOver, ScreenRecords, ScreenRecords},
+};
+
+void followTransition(int32_t Transition::*target) {
+    for (const Transition& t : transitions)
+        if (t.from == game.screen) {
+            changeScreen(t.*target);
+            return;
+        }
 }
 
-// Space and the right button.
+void enterTransition() {
+    followTransition(&Transition::onEnter);
+}
+
 void spaceTransition() {
-    switch (game.screen) {
-    case ScreenTitle: changeScreen(ScreenRecords); break;
-    case ScreenRecords: changeScreen(ScreenTitle); break;
-    case ScreenTimeOver: changeScreen(ScreenRecords); break;
-    default: break;
-    }
+    followTransition(&Transition::onSpace);
 }
 
 void onChar(Window window, uintptr_t code) {

@@ -51,7 +51,8 @@ void startGame() {
 void enterPlay(Window window) {
     game.countdown = 3;
     game.screen = ScreenPlaying;
-    for (const Rect* rc : {&rcRomaji, &rcDisplay, &rcScore, &rcCombo, &rcTimeLeft, &rcReaction})
+    for (const Rect* rc : {static_cast<const Rect*>(&rcRomaji), &rcDisplay, &rcScore, &rcCombo,
+                           &rcTimeLeft, &rcReaction})
         invalidate(window, rc, true);
 }
 

@@ -80,5 +80,5 @@ void judgeKey(Window window) {
 int32_t promptLeft() {
     const char* lineBreak = std::strchr(game.romajiText, '\n');
     int32_t n = int32_t(lineBreak ? lineBreak - game.romajiText : std::strlen(game.romajiText));
-    return (640 - 15 * (n - 1)) / 2;
+    return (layoutWidth - 15 * (n - 1)) / 2;
 }

@@ -4,21 +4,21 @@
 
 #include <platform/platform.h>
 
-extern Rect rcDisplay;      // play: the phrase in kana and kanji
-extern Rect rcRomaji;       // play: the romaji prompt (left edge from promptLeft)
-extern Rect rcTyped;        // play: the typed echo (left edge from promptLeft)
-extern Rect rcScore;        // play: "%d点"
-extern Rect rcCombo;        // play: "%dCombo"
-extern Rect rcReaction;     // play: reaction time or "MISS!"
-extern Rect rcTimeLeft;     // play: "残り　%d秒"
-extern Rect rcCountdown;    // countdown: the digit or "Start!!"
-extern Rect rcTimeOver;     // time over: "TimeOver"
-extern Rect rcGameScore;    // records: this game's score
-extern Rect rcGameMaxCombo; // records: this game's largest combo
-extern Rect rcCongrat;      // records: "Congraturation!!"
-extern Rect rcHiScore;      // records: the high score
-extern Rect rcBestCombo;    // records: the best combo
-extern Rect rcPressReturn;  // title: "press RETURN key to start"
+extern const Rect rcDisplay;      // play: the phrase in kana and kanji
+extern Rect rcRomaji;             // play: the romaji prompt (left edge from promptLeft)
+extern Rect rcTyped;              // play: the typed echo (left edge from promptLeft)
+extern const Rect rcScore;        // play: "%d点"
+extern const Rect rcCombo;        // play: "%dCombo"
+extern const Rect rcReaction;     // play: reaction time or "MISS!"
+extern const Rect rcTimeLeft;     // play: "残り　%d秒"
+extern const Rect rcCountdown;    // countdown: the digit or "Start!!"
+extern const Rect rcTimeOver;     // time over: "TimeOver"
+extern const Rect rcGameScore;    // records: this game's score
+extern const Rect rcGameMaxCombo; // records: this game's largest combo
+extern const Rect rcCongrat;      // records: "Congraturation!!"
+extern const Rect rcHiScore;      // records: the high score
+extern const Rect rcBestCombo;    // records: the best combo
+extern const Rect rcPressReturn;  // title: "press RETURN key to start"
 
 constexpr Colour colourBlack = makeColour(0, 0, 0);
 constexpr Colour colourOrange = makeColour(255, 150, 0);

@@ -10,7 +10,7 @@
 
 namespace {
 
-// Frame step 1 and 2: begin, and restore the invalid part of the picture.
+// Begins the paint and restores the invalid part of the picture.
 PaintDc beginFrame(Window window, Surface picture) {
     Rect rc;
     PaintDc dc = beginPaint(window, &rc);
@@ -19,7 +19,7 @@ PaintDc beginFrame(Window window, Surface picture) {
     return dc;
 }
 
-// Frame step 5.
+// Restores the background mode and ends the paint.
 void endFrame(Window window, PaintDc dc, int mode) {
     restoreMode(dc, mode);
     endPaint(window, dc);

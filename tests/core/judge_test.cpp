@@ -107,7 +107,7 @@ TEST_F(JudgeTest, TwelveKeysFromTheStartMakeSixtyThree) {
     EXPECT_EQ(game.gameMaxCombo, 0); // a running combo is folded in only by a miss or time over
 }
 
-TEST_F(JudgeTest, TheWorkedExampleStepByStep) {
+TEST_F(JudgeTest, AMissBetweenHitsResetsComboAndMultiplierButKeepsTheScore) {
     usePhrase(21);
     ASSERT_STREQ(game.romajiText, "NANNDEYANENN");
     EXPECT_EQ(promptLeft(), 237);

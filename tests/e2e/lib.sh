@@ -1,7 +1,8 @@
 # Shared by the end-to-end scripts: a private X server with a window manager, the
 # program started in it with private data and runtime folders, and pixel checks on
 # screenshots of its client area. Source it with the program's path as $1.
-#   e2e_start                   X server, window manager, folders; cleaned up on exit
+#   e2e_start                   X server (of $e2e_screen, 1024x768 unless set), window
+#                               manager, folders; cleaned up on exit
 #   game_start [args]           the program in the background; its pid in $game_pid
 #   wait_window NAME [SECONDS]  the id of the first window titled exactly NAME
 #   wait_active NAME [SECONDS]  until that window has the keyboard focus
@@ -58,7 +59,7 @@ e2e_start() {
     chmod 700 "$work/runtime"
     export XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
     trap cleanup EXIT
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 5 -screen 0 "${e2e_screen:-1024x768}x24" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     local i
     for i in $(seq 100); do

@@ -41,4 +41,22 @@ wait_active "鯖にも事情ってもんが…" || fail "no close confirmation"
 xdotool key Return
 wait_exit "$third" 15
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
-echo "second copy refused with 0; restart after kill -9 fine"
+
+# Without XDG_RUNTIME_DIR both copies find the lock in the same fallback folder, and
+# neither prints Qt's warning about the variable.
+unset XDG_RUNTIME_DIR
+export TMPDIR=$work/tmp
+mkdir -p "$TMPDIR"
+: >"$work/game.log"
+game_start
+fourth=$game_pid
+wait_window KelmoraTyping 10 >/dev/null || fail "no window without XDG_RUNTIME_DIR"
+game_start
+wait_active "二重起動" || fail "no second-copy warning without XDG_RUNTIME_DIR"
+xdotool key Return
+wait_exit "$game_pid" 5
+[ "$exit_code" -eq 0 ] || fail "the second copy exited with $exit_code"
+[ -d "$TMPDIR/runtime-$(id -un)" ] || fail "no fallback runtime folder"
+grep XDG_RUNTIME_DIR "$work/game.log" && fail "Qt's warning about XDG_RUNTIME_DIR was printed"
+running "$fourth" || fail "the first copy without XDG_RUNTIME_DIR ended"
+echo "second copy refused with 0; restart after kill -9 fine; quiet without XDG_RUNTIME_DIR"

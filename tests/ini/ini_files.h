@@ -3,6 +3,7 @@
 #pragma once
 
 #include <platform/ini/ini.h>
+#include <support/file_bytes.h>
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,6 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
-
-inline std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // iniRead with a 256-byte buffer (the records file's) and the fallback "Nothing".
 inline std::string readValue(const std::string& path, const char* section, const char* key) {

@@ -1,6 +1,6 @@
 // The phrase table against the rules the judge and the painters rely on: characters,
 // lengths, line breaks, CP932 display texts, matching marks, the figures of the whole
-// table and the entries whose exact text other code and documents quote.
+// table and the fixed entries whose exact text other code and tests rely on.
 #include <game/phrases.h>
 
 #include <gtest/gtest.h>

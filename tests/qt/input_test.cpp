@@ -1,5 +1,6 @@
 // Keys, buttons and the menu on the Qt backend: the characters Windows would send,
 // and the menu bar built from the program's own table.
+#include "../support/menu_rules.h"
 #include "qt_fixture.h"
 
 #include <app/menu.h>
@@ -149,18 +150,9 @@ TEST_F(MenuTest, BarHasTheTextsOrderMnemonicsAndCommandsOfTheTable) {
 
 // Opening a drop-down runs the enabling rules first, whichever drop-down it is.
 TEST_F(MenuTest, ItemsAreEnabledByScreenWhenADropDownOpens) {
-    struct Case {
-        int32_t screen;
-        bool title, records, reset;
-    };
-    const Case cases[] = {
-        {ScreenTitle, false, true, false},     {ScreenPlaying, true, false, false},
-        {ScreenStarting, true, false, false},  {ScreenRecords, true, false, true},
-        {ScreenCountdown, true, false, false}, {ScreenTimeOver, true, true, false},
-    };
     QMenu* gameMenu = bar()[0]->menu();
     QMenu* recordsMenu = bar()[1]->menu();
-    for (const Case& c : cases) {
+    for (const MenuRule& c : menuRules) {
         SCOPED_TRACE(c.screen);
         game.screen = c.screen;
         QMenu* opened = c.screen % 2 ? gameMenu : recordsMenu;

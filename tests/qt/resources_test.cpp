@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QTemporaryDir>
 
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,6 +151,42 @@ TEST_F(QtWindowTest, PicturesLoadAt640By480AndAMissingOneCopiesBlack) {
     releasePicture(top);
 }
 
+// A denser screen copies from the denser drawing of the same picture: the least
+// dense one at least as dense as the screen, or the densest; the 640 by 480 one at 1.
+TEST(Pictures, TheDrawingMatchingTheScreensPixelRatioIsChosen) {
+    struct Case {
+        qreal ratio, scale;
+    };
+    const Case cases[] = {{1, 1}, {1.25, 1.5}, {1.5, 1.5}, {1.75, 2}, {2, 2}, {3, 2}};
+    for (const char* name : {"TOP", "GAME", "HISCORE"}) {
+        Surface picture = loadPicture(moduleInstance(), name);
+        ASSERT_NE(picture, nullptr);
+        QImage plain(QString(":/res/%1.bmp").arg(QString(name).toLower()));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << name << " at " << c.ratio);
+            qreal scale = 0;
+            const QImage& drawing = qtPictureForRatio(picture, c.ratio, &scale);
+            EXPECT_EQ(scale, c.scale);
+            EXPECT_EQ(drawing.size(), QSize(640, 480) * c.scale);
+            // The same picture: its average over each 40-pixel cell matches the plain one's.
+            QImage small = drawing.scaled(16, 12, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            QImage plainSmall =
+                plain.scaled(16, 12, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            int far = 0;
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    QColor a = small.pixelColor(x, y), b = plainSmall.pixelColor(x, y);
+                    if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                            std::abs(a.blue() - b.blue()) >
+                        24)
+                        ++far;
+                }
+            EXPECT_EQ(far, 0);
+        }
+        releasePicture(picture);
+    }
+}
+
 TEST(Records, FileLivesInTheDataFolderNamedByXdgDataHome) {
     QTemporaryDir home;
     ScopedEnv env("XDG_DATA_HOME", home.path());
@@ -220,4 +257,40 @@ TEST(InstanceGuard, LockInTheRuntimeFolderRefusesASecondCopyAndRecoversAStaleOne
     EXPECT_NE(third, nullptr);
     EXPECT_FALSE(exists);
     releaseInstanceGuard(third);
+}
+
+// Without XDG_RUNTIME_DIR the lock goes where Qt would fall back to, a private
+// runtime-<user> folder in the temporary folder, made or tightened here with no
+// warning; one owned by another user holds no lock of ours.
+TEST(InstanceGuard, WithoutTheRuntimeVariableTheFallbackFolderIsUsedQuietly) {
+    QTemporaryDir temp;
+    ScopedEnv tmpdir("TMPDIR", temp.path());
+    ScopedEnv runtime("XDG_RUNTIME_DIR", "");
+    static QStringList messages;
+    messages.clear();
+    QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+    const char* name = "20030410_Orvendel_produce";
+    QString folder =
+        temp.path() + "/runtime-" + QString::fromLocal8Bit(getpwuid(getuid())->pw_name);
+    for (bool loose : {false, true}) {
+        SCOPED_TRACE(loose ? "folder left open to others" : "no folder yet");
+        if (loose) QFile::setPermissions(folder, QFileDevice::Permissions(0x7755));
+        EXPECT_EQ(qtGuardPath(name), folder + "/20030410_Orvendel_produce.lock");
+        EXPECT_EQ(QFileInfo(folder).permissions() & 0x0077, 0); // nothing for group, others
+        bool exists = true;
+        InstanceGuard guard = takeInstanceGuard(name, &exists);
+        EXPECT_NE(guard, nullptr);
+        EXPECT_FALSE(exists);
+        releaseInstanceGuard(guard);
+    }
+    if (getuid() == 0) { // a folder of someone else's is not used
+        ASSERT_EQ(chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        bool exists = true;
+        EXPECT_EQ(qtGuardPath(name), QString());
+        EXPECT_EQ(takeInstanceGuard(name, &exists), nullptr);
+        EXPECT_FALSE(exists);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }

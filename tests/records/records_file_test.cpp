@@ -1,5 +1,6 @@
 // The records file: what loading makes of stored texts, what saving writes, and a
 // write that fails.
+#include <support/file_bytes.h>
 #include <support/fixture.h>
 
 #include <records/records.h>
@@ -12,16 +13,6 @@
 #include <string>
 
 namespace {
-
-std::string fileBytes() {
-    std::ifstream in(simRecordsPath(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void storeFile(const std::string& bytes) {
-    std::ofstream out(simRecordsPath(), std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 constexpr int32_t kept = 4321; // what the records hold before loading
 
@@ -66,7 +57,8 @@ class RecordsFile : public SimTest {};
 
 TEST_F(RecordsFile, LoadsDecimalTextAndKeepsTheRestAsAbsent) {
     for (const LoadCase& c : loadCases) {
-        storeFile(std::string("[myHiscore]\n0=") + c.stored + "\n1=" + c.stored + "\n");
+        writeBytes(simRecordsPath(),
+                   std::string("[myHiscore]\n0=") + c.stored + "\n1=" + c.stored + "\n");
         game.hiScore = kept;
         game.bestCombo = kept;
         EXPECT_EQ(loadRecords(recordsSection), 0);
@@ -86,7 +78,7 @@ TEST_F(RecordsFile, OneKeyPresentTheOtherAbsent) {
         {"[MYHISCORE]\r\n 0 = 8 \r\n1=\"9\"", 8, 9},
     };
     for (auto& c : cases) {
-        storeFile(c.file);
+        writeBytes(simRecordsPath(), c.file);
         game.hiScore = kept;
         game.bestCombo = kept;
         loadRecords(recordsSection);
@@ -117,7 +109,7 @@ TEST_F(RecordsFile, WhatIsSavedReadsBackExactly) {
         game.hiScore = v[0];
         game.bestCombo = v[1];
         EXPECT_EQ(saveRecords(recordsSection), 0);
-        EXPECT_EQ(fileBytes(),
+        EXPECT_EQ(readBytes(simRecordsPath()),
                   "[myHiscore]\n0=" + std::to_string(v[0]) + "\n1=" + std::to_string(v[1]) + "\n");
         game.hiScore = kept;
         game.bestCombo = kept;
@@ -129,11 +121,12 @@ TEST_F(RecordsFile, WhatIsSavedReadsBackExactly) {
 }
 
 TEST_F(RecordsFile, SavingLeavesTheRestOfTheFile) {
-    storeFile("; my notes\r\n[myhiscore]\r\n1 = 7\r\n0 = \"3\"\r\n\r\n[other]\r\n0=5\r\n");
+    writeBytes(simRecordsPath(),
+               "; my notes\r\n[myhiscore]\r\n1 = 7\r\n0 = \"3\"\r\n\r\n[other]\r\n0=5\r\n");
     game.hiScore = 300;
     game.bestCombo = 70;
     saveRecords(recordsSection);
-    EXPECT_EQ(fileBytes(),
+    EXPECT_EQ(readBytes(simRecordsPath()),
               "; my notes\r\n[myhiscore]\r\n1 = 70\r\n0 = 300\r\n\r\n[other]\r\n0=5\r\n");
 }
 

@@ -1,4 +1,5 @@
 // A record beaten in a game reaches the file at time over, before any close.
+#include <support/file_bytes.h>
 #include <support/fixture.h>
 
 #include <records/records.h>
@@ -9,11 +10,6 @@
 #include <string>
 
 namespace {
-
-std::string fileBytes() {
-    std::ifstream in(simRecordsPath(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(RecordsGame, BeatenRecordIsInTheFileBeforeAnyClose) {
     resetWorld();
@@ -33,7 +29,8 @@ TEST(RecordsGame, BeatenRecordIsInTheFileBeforeAnyClose) {
 
     ASSERT_GT(game.hiScore, 1);
     EXPECT_EQ(game.bestCombo, 5);
-    EXPECT_EQ(fileBytes(), "[myHiscore]\n0=" + std::to_string(game.hiScore) + "\n1=5\n");
+    EXPECT_EQ(readBytes(simRecordsPath()),
+              "[myHiscore]\n0=" + std::to_string(game.hiScore) + "\n1=5\n");
     const std::vector<std::string>& calls = simCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "destroyWindow"), 0);
     EXPECT_TRUE(simBoxes().empty()); // no close was even asked

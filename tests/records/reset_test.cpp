@@ -1,5 +1,6 @@
 // The guarded reset from the records screen: four questions, a reply to each No,
 // and on four Yes answers the zeros stored and shown behind the final box.
+#include <support/file_bytes.h>
 #include <support/fixture.h>
 
 #include <records/records.h>
@@ -33,11 +34,6 @@ const Box finalBox = {"キミってそういう人だったんだね", "ホン�
 constexpr uint32_t questionStyle = BoxYesNo | BoxIconQuestion;
 constexpr uint32_t noticeStyle = BoxOk | BoxIconInformation;
 const std::string storedRecords = "[myHiscore]\n0=900\n1=90\n";
-
-std::string fileBytes() {
-    std::ifstream in(simRecordsPath(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Records 900 and 90 from the file, a last game of 800 points and 80 combo, and
 // the records screen up.
@@ -88,7 +84,7 @@ TEST_F(RecordsReset, NoAtAnyStageRepliesAndChangesNothing) {
             EXPECT_EQ(game.score, 800);
             EXPECT_EQ(game.gameMaxCombo, 80);
             EXPECT_FALSE(anyWrite());
-            EXPECT_EQ(fileBytes(), storedRecords);
+            EXPECT_EQ(readBytes(simRecordsPath()), storedRecords);
         }
     }
 }
@@ -111,7 +107,7 @@ TEST_F(RecordsReset, FourYesAnswersStoreAndShowZeros) {
     EXPECT_EQ(game.bestCombo, 0);
     EXPECT_EQ(game.score, 0);
     EXPECT_EQ(game.gameMaxCombo, 0);
-    EXPECT_EQ(fileBytes(), "[myHiscore]\n0=0\n1=0\n");
+    EXPECT_EQ(readBytes(simRecordsPath()), "[myHiscore]\n0=0\n1=0\n");
 
     // The whole records screen was painted again, with the zeros, while the final
     // box was up.

@@ -1,11 +1,10 @@
 // The screen machine: every input on every screen, the wipe gate, the menu rules
 // and the close confirmation, driven on the simulated platform.
+#include <support/file_bytes.h>
 #include <support/fixture.h>
+#include <support/menu_rules.h>
 
 #include <records/records.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -148,19 +147,9 @@ TEST_F(ScreenTest, ACountdownLeftForTheTitleResumesWhereItStoodUnlessStartedFrom
     EXPECT_EQ(game.countdown, 3);
 }
 
-struct MenuCase {
-    int32_t screen;
-    bool title, records, reset;
-};
-
 TEST_F(ScreenTest, MenuItemsAreEnabledByTheScreenWhenADropDownOpens) {
-    const MenuCase cases[] = {
-        {ScreenTitle, false, true, false},     {ScreenPlaying, true, false, false},
-        {ScreenStarting, true, false, false},  {ScreenRecords, true, false, true},
-        {ScreenCountdown, true, false, false}, {ScreenTimeOver, true, true, false},
-    };
     ASSERT_TRUE(simBoot());
-    for (const MenuCase& c : cases) {
+    for (const MenuRule& c : menuRules) {
         game.screen = c.screen;
         int draws = simMenuBarDraws();
         simOpenMenu();
@@ -187,13 +176,6 @@ TEST_F(ScreenTest, CloseAnsweredNoChangesNothing) {
     EXPECT_FALSE(simQuitPosted());
     EXPECT_EQ(simLiveFonts(), 5);
     EXPECT_TRUE(simTimerRunning(TIMER_FRAME));
-}
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST_F(ScreenTest, CloseAnsweredYesSavesReleasesStopsTimersAndQuitsWithZero) {
@@ -228,7 +210,7 @@ TEST_F(ScreenTest, CloseAnsweredYesSavesReleasesStopsTimersAndQuitsWithZero) {
     EXPECT_TRUE(simQuitPosted());
     EXPECT_EQ(simQuitCode(), 0);
     EXPECT_EQ(simWindow(), nullptr);
-    std::string file = fileText(simRecordsPath());
+    std::string file = readBytes(simRecordsPath());
     EXPECT_NE(file.find("0=1234"), std::string::npos) << file;
     EXPECT_NE(file.find("1=56"), std::string::npos) << file;
 }

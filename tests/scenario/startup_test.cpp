@@ -3,7 +3,9 @@
 
 #include <app/startup.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,17 @@ TEST_F(StartupTest, ASecondCopyWarnsWithItsFileNameAndLeavesWithZero) {
     EXPECT_FALSE(box.owned);
     EXPECT_EQ(simWindow(), nullptr);
     EXPECT_EQ(simLiveFonts(), 0);
+}
+
+// The second copy's handle on the name is released after its warning, before it leaves.
+TEST_F(StartupTest, ASecondCopyReleasesItsGuardAfterTheWarning) {
+    simHoldGuard("20030410_Orvendel_produce");
+    ASSERT_FALSE(simBoot());
+    const std::vector<std::string>& calls = simCalls();
+    auto box = std::find(calls.begin(), calls.end(), "messageBox 二重起動");
+    ASSERT_NE(box, calls.end());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "releaseInstanceGuard"), 1);
+    EXPECT_NE(std::find(box, calls.end(), "releaseInstanceGuard"), calls.end());
 }
 
 TEST_F(StartupTest, AFileNameTooLongForTheWarningLeavesOnlyTheSentence) {

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     qInstallMessageHandler(nullptr);
     for (const QString& warning : startupWarnings)
-        std::fprintf(stderr, "%s\n", qPrintable(warning));
+        if (!warning.contains("XDG_RUNTIME_DIR not set")) // its fallback is fine: see qt_system
+            std::fprintf(stderr, "%s\n", qPrintable(warning));
     QApplication::setQuitOnLastWindowClosed(false); // the core ends the loop itself
     QApplication::setWindowIcon(programIcon());
     QApplication::setDesktopFileName("io.github.kelmora.KelmoraTyping"); // its desktop entry

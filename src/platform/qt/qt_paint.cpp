@@ -9,7 +9,10 @@
 // the cell height asked for; pictures are QImages from the program's Qt resources.
 // Cannot: render a face that is not installed; the Japanese fallbacks stand in for
 // MS Gothic and MS Mincho, and without any of them Qt's default face is used.
-// Depends on: Qt 6 Gui and Widgets; the pictures embedded as resources (:/res/*.bmp).
+// Pictures come in the 640 by 480 drawing and denser ones (1.5x, 2x): a HiDPI screen
+// gets the one that matches its device pixel ratio, so pictures are as sharp as text.
+// Depends on: Qt 6 Gui and Widgets; the pictures embedded as resources (:/res/*.bmp,
+// :/res/*@1.5x.png, :/res/*@2x.png).
 #include <platform/qt/qt_internal.h>
 #include <platform/qt/qt_testing.h>
 
@@ -31,7 +34,10 @@ struct PlatformFont {
     QFont font;
 };
 struct PlatformSurface {
-    QImage image; // RGB32, the picture's own size
+    QImage image;     // RGB32, the picture's own size (layout pixels)
+    QString name;     // resource base name, for the denser drawings
+    QImage dense;     // the denser drawing in use, decoded on first need
+    qreal denseScale; // its pixels per layout pixel (0: none decoded yet)
 };
 struct PlatformPen {
     QColor colour;
@@ -47,8 +53,8 @@ struct PlatformPaint {
 
 namespace {
 
-constexpr int modeOpaque = 1; // Windows' background modes
-constexpr int modeTransparent = 2;
+constexpr int modeTransparent = 1; // Windows' background modes: TRANSPARENT, OPAQUE
+constexpr int modeOpaque = 2;
 
 QColor colourOf(Colour c) {
     return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
@@ -118,6 +124,24 @@ void endPaint(Window window, PaintDc dc) {
     delete dc;
 }
 
+// The picture to copy from on a screen of ratio device pixels per layout pixel,
+// with its pixels per layout pixel in *scale: the 640 by 480 picture at ratio 1 (or
+// when no denser drawing is embedded), else the least dense drawing (1.5x, 2x) that
+// is at least as dense as the screen, or the densest; decoded at its first use.
+const QImage& qtPictureForRatio(Surface surface, qreal ratio, qreal* scale) {
+    *scale = 1;
+    if (ratio <= 1) return surface->image;
+    qreal wanted = ratio <= 1.5 ? 1.5 : 2;
+    if (surface->denseScale != wanted) {
+        QImage drawn(QString(":/res/%1@%2x.png").arg(surface->name).arg(wanted));
+        if (drawn.size() != surface->image.size() * wanted) return surface->image;
+        surface->dense = drawn.convertToFormat(QImage::Format_RGB32);
+        surface->denseScale = wanted;
+    }
+    *scale = surface->denseScale;
+    return surface->dense;
+}
+
 // The region's rectangles are copied one by one with clipping off: a QPainter
 // clipped to a region of several rectangles takes a much slower path.
 void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source, int srcX,
@@ -127,6 +151,10 @@ void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source
     QRect available = source ? QRect(srcX, srcY, width, height) & source->image.rect() : QRect();
     QPoint offset(srcX - x, srcY - y);
     QPainter& painter = dc->painter;
+    qreal ratio = qtState.image.devicePixelRatio(), scale = 1;
+    const QImage* picture = source ? &qtPictureForRatio(source, ratio, &scale) : nullptr;
+    // Pixel for pixel when the drawing's density is the screen's; smoothed otherwise.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != ratio);
     painter.setClipping(false);
     for (const QRect& part : dc->clip) {
         QRect piece = target & part;
@@ -134,7 +162,9 @@ void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source
         QRect fromPicture = piece.translated(offset) & available;
         if (fromPicture != piece.translated(offset)) painter.fillRect(piece, Qt::black);
         if (!fromPicture.isEmpty())
-            painter.drawImage(fromPicture.translated(-offset), source->image, fromPicture);
+            painter.drawImage(
+                QRectF(fromPicture.translated(-offset)), *picture,
+                QRectF(QRectF(fromPicture).topLeft() * scale, QRectF(fromPicture).size() * scale));
     }
     painter.setClipping(true);
 }
@@ -255,9 +285,10 @@ void deleteFont(Font font) {
 
 Surface loadPicture(Instance, const char* name) {
     if (!name) return nullptr;
-    QImage image(":/res/" + QString::fromLatin1(name).toLower() + ".bmp");
+    QString base = QString::fromLatin1(name).toLower();
+    QImage image(":/res/" + base + ".bmp");
     if (image.isNull()) return nullptr;
-    return new PlatformSurface{image.convertToFormat(QImage::Format_RGB32)};
+    return new PlatformSurface{image.convertToFormat(QImage::Format_RGB32), base, {}, 0};
 }
 
 void releasePicture(Surface surface) {

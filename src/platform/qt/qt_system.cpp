@@ -27,6 +27,9 @@
 
 #include <canberra.h>
 #include <iconv.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -155,14 +158,34 @@ void beep() {
     QApplication::beep();
 }
 
+// The user's runtime folder. Without XDG_RUNTIME_DIR, the folder Qt falls back to
+// (runtime-<user> in the temporary folder, private to the user), made here so Qt's
+// warning about the variable is not printed; empty when another user owns it.
+QString qtRuntimeFolder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const passwd* entry = getpwuid(getuid());
+    QString user = entry && entry->pw_name ? QString::fromLocal8Bit(entry->pw_name)
+                                           : QString::number(getuid());
+    QString folder = QDir::tempPath() + "/runtime-" + user;
+    if (mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) return {};
+    struct stat info {};
+    if (lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != getuid())
+        return {};
+    if ((info.st_mode & 0777) != 0700) chmod(QFile::encodeName(folder).constData(), 0700);
+    return folder;
+}
+
 QString qtGuardPath(const char* name) {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/" +
-           QString::fromLatin1(name) + ".lock";
+    QString folder = qtRuntimeFolder();
+    return folder.isEmpty() ? QString() : folder + "/" + QString::fromLatin1(name) + ".lock";
 }
 
 InstanceGuard takeInstanceGuard(const char* name, bool* alreadyExists) {
     *alreadyExists = false;
     QString path = qtGuardPath(name);
+    if (path.isEmpty()) return nullptr; // no runtime folder of our own: no guard
     QDir().mkpath(QFileInfo(path).path());
     auto guard = std::make_unique<PlatformGuard>(path);
     guard->lock.setStaleLockTime(0); // stale only when its copy is gone, however old

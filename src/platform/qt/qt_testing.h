@@ -23,12 +23,15 @@ void qtSetWindowProc(QtWindowProc proc);
 std::vector<uint32_t> qtCharCodes(int key, Qt::KeyboardModifiers modifiers, const QString& text);
 
 const QImage& qtRetainedImage(); // the window's picture, at the device pixel ratio
-QRegion qtPendingRegion();       // the update region waiting for a paint
-int qtPaintsDelivered();         // MsgPaint deliveries so far
-QMainWindow* qtFrame();          // null without a window
+// The drawing of a picture copied at a device pixel ratio, and its scale (see qt_paint).
+const QImage& qtPictureForRatio(Surface surface, qreal ratio, qreal* scale);
+QRegion qtPendingRegion(); // the update region waiting for a paint
+int qtPaintsDelivered();   // MsgPaint deliveries so far
+QMainWindow* qtFrame();    // null without a window
 QWidget* qtDrawArea();
 QFont qtFont(Font font);
 QString qtRecordsPath(const char* fileName); // where readProfileString looks
+QString qtRuntimeFolder();                   // where the lock lives (empty: nowhere)
 QString qtGuardPath(const char* name);       // the lock file takeInstanceGuard takes
 // Between tests: the window (if any) destroyed without its procedure, the timers
 // stopped, the quit flag cleared.

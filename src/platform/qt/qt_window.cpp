@@ -26,6 +26,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -113,6 +114,12 @@ class MainFrame final : public QMainWindow {
             auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
             if ((old & Qt::WindowMinimized) && !isMinimized())
                 invalidate(&qtState.window, nullptr, true);
+            // Some window managers offer full screen to every window, whatever its size
+            // hints; the game has one size, so it goes back to it.
+            constexpr Qt::WindowStates sized = Qt::WindowFullScreen | Qt::WindowMaximized;
+            if (windowState() & sized)
+                QTimer::singleShot(0, this,
+                                   [this, sized] { setWindowState(windowState() & ~sized); });
         }
         QMainWindow::changeEvent(event);
     }
@@ -207,6 +214,9 @@ Window createWindow(const char* className, const char* title, int width, int hei
     qtState.window = PlatformWindow{frame, area, {}};
     buildMenu(frame->menuBar(), qtState.window.menu);
     frame->adjustSize();
+    // Minimum = maximum before the window is mapped: a window manager reads the size
+    // hints when it takes the window on, and offers no maximise for a fixed size.
+    frame->setFixedSize(frame->size());
     area->setFocus();
     // A new window is all invalid, to be erased black before its first paint.
     ensureImage();

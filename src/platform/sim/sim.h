@@ -94,7 +94,7 @@ void simStall(uint32_t ms);   // time passes with nothing dispatched (busy machi
 void simMinimise();
 void simRestore();
 void simUncover(); // another window moved away: whole area invalid, erased
-void simPump();    // deliver what is pending now
+void simPump();    // deliver what is pending now: posted input, paints, due timers
 
 // ---- Reading back ----
 uint32_t simNow();

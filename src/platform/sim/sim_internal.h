@@ -29,11 +29,14 @@ struct PlatformPen {
     Colour colour = 0;
     bool deleted = false;
 };
+// Windows' background modes, as the painters hand them back to restoreMode.
+constexpr int modeTransparent = 1;
+constexpr int modeOpaque = 2;
 struct PlatformPaint {
     bool open = false;
     Font font = nullptr;
     Colour colour = 0;
-    int mode = 1; // 1 opaque, 2 transparent
+    int mode = modeOpaque; // Windows' background mode
     Pen pen = nullptr;
     std::vector<Rect> clip; // the validated region: drawing lands only inside it
 };
@@ -118,8 +121,6 @@ extern SimState sim;
 
 // sim_loop.cpp
 int32_t simDispatch(uint32_t message, uintptr_t wParam, intptr_t lParam);
-void simPumpNow();                 // posted input, paints, then due timers, at the current time
-void simRunFor(uint32_t ms);       // the loop for ms of virtual time
 void simInvalidateAll(bool erase); // the whole client area
 Rect simBoundingBox(const std::vector<Rect>& rects);
 // sim_paint.cpp

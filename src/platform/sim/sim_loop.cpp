@@ -84,7 +84,7 @@ bool nextDue(uint64_t* due) {
 void deliverInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (!inputAccepted()) return;
     simDispatch(message, wParam, lParam);
-    simPumpNow();
+    simPump();
 }
 
 } // namespace
@@ -244,7 +244,7 @@ bool killTimer(Window window, uint32_t id) {
 
 // One event at a time, by rank: posted input, then a paint, then a due timer. A
 // paint left unvalidated is thus delivered again at once.
-void simPumpNow() {
+void simPump() {
     int paintsInRow = 0;
     for (;;) {
         if (deliverPosted()) {
@@ -265,34 +265,28 @@ void simPumpNow() {
     }
 }
 
-void simRunFor(uint32_t ms) {
+void simAdvance(uint32_t ms) {
     uint64_t end = sim.elapsed + ms;
-    simPumpNow();
+    simPump();
     uint64_t due = 0;
     while (nextDue(&due) && due <= end) {
         sim.elapsed = std::max(sim.elapsed, due);
-        simPumpNow();
+        simPump();
     }
     sim.elapsed = std::max(sim.elapsed, end);
 }
 
-void simPump() {
-    simPumpNow();
-}
-void simAdvance(uint32_t ms) {
-    simRunFor(ms);
-}
 void simStall(uint32_t ms) {
     sim.elapsed += ms;
 }
 
 int runMessageLoop() {
     uint64_t limit = sim.elapsed + loopLimitMs;
-    simPumpNow();
+    simPump();
     uint64_t due = 0;
     while (!sim.quitPosted && nextDue(&due) && due <= limit) {
         sim.elapsed = std::max(sim.elapsed, due);
-        simPumpNow();
+        simPump();
     }
     return sim.quitPosted ? sim.quitCode : -1;
 }
@@ -340,13 +334,13 @@ void simRestore() {
     if (!sim.alive || !sim.minimised) return;
     sim.minimised = false;
     simInvalidateAll(true);
-    simPumpNow();
+    simPump();
 }
 
 void simUncover() {
     if (!sim.alive) return;
     simInvalidateAll(true);
-    simPumpNow();
+    simPump();
 }
 
 // ---- Boxes ----
@@ -365,7 +359,7 @@ int messageBox(Window owner, const char* text, const char* caption, uint32_t sty
     if (script.answer == AnswerNone) return AnswerNone;
     if (scripted) { // the box's own loop: timers and paints go on, input is held off
         ++sim.boxDepth;
-        simRunFor(script.upMs);
+        simAdvance(script.upMs);
         --sim.boxDepth;
     }
     sim.boxes[index].answer = script.answer;
@@ -377,6 +371,6 @@ int messageBox(Window owner, const char* text, const char* caption, uint32_t sty
 bool simBoot(int showCommand) {
     int exitCode = 0;
     bool started = startProgram(showCommand, &exitCode);
-    if (started && sim.alive) simPumpNow();
+    if (started && sim.alive) simPump();
     return started && sim.alive;
 }

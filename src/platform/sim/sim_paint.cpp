@@ -75,12 +75,12 @@ void setTextColour(PaintDc dc, Colour colour) {
 int setTransparentMode(PaintDc dc) {
     if (!drawable(dc)) return 0;
     int previous = dc->mode;
-    dc->mode = 2;
+    dc->mode = modeTransparent;
     return previous;
 }
 
 void restoreMode(PaintDc dc, int mode) {
-    if (drawable(dc) && (mode == 1 || mode == 2)) dc->mode = mode;
+    if (drawable(dc) && (mode == modeTransparent || mode == modeOpaque)) dc->mode = mode;
 }
 
 // ---- Picture copies ----
@@ -142,7 +142,8 @@ void drawLine(PaintDc dc, int x0, int y0, int x1, int y1) {
 
 void drawText(PaintDc dc, const char* text, const Rect& rc, uint32_t flags) {
     if (!drawable(dc)) return;
-    sim.texts.push_back({text, rc, dc->font, dc->colour, flags, dc->mode == 2, dc->clip, simNow()});
+    sim.texts.push_back(
+        {text, rc, dc->font, dc->colour, flags, dc->mode == modeTransparent, dc->clip, simNow()});
 }
 
 // ---- Framebuffer ----
