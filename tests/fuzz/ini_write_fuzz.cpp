@@ -1,9 +1,9 @@
 // Writing a key into any file. The input is a choice of names (first byte), the
 // value (up to the first NUL) and the file (the rest). Properties: a value the
 // writer accepts reads back identically, and it refuses only values with line
-// breaks; a write changes only the one line it edits (or adds lines); other keys
-// read as before; writing the same value again changes no byte; nothing is left
-// beside the file.
+// breaks; a write changes only the one line it edits (or adds its line, and the
+// section's when that is new); other keys read as before; writing the same value
+// again changes no byte; nothing is left beside the file.
 #include "fuzz_files.h"
 
 #include <platform/ini/ini.h>
@@ -67,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
            before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
     FUZZ_CHECK(!hasLineBreak(before.substr(prefix, before.size() - prefix - suffix)));
+    // What it put in is at most a section line and a key line: line ends whose last
+    // byte lies in it.
+    size_t lineEnds = 0;
+    for (size_t i = prefix; i < after.size() - suffix; ++i)
+        if (after[i] == '\n' || (after[i] == '\r' && after[i + 1] != '\n')) ++lineEnds;
+    FUZZ_CHECK(lineEnds <= 2);
 
     FUZZ_CHECK(iniWrite(fuzzFile().c_str(), section, key, value.c_str(), error, sizeof error));
     FUZZ_CHECK(readWhole(fuzzFile()) == after);

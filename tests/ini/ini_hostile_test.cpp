@@ -161,11 +161,13 @@ TEST_F(IniHostile, FolderThatCannotBeWritten) {
 #endif
 }
 
-#ifndef _WIN32
 // Writes killed at random points, most of them while the temporary file is being
 // written and flushed: the file is always the old one or a new one, and whatever
 // the killed writes left beside it blocks nothing and is gone after the next.
 TEST_F(IniHostile, WritesKilledAtAnyPoint) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs fork and kill";
+#else
     const std::string before = "; mine\n[s]\nk=0\n";
     writeBytes(at("f.ini"), before);
     std::mt19937 random(20030410);
@@ -189,11 +191,15 @@ TEST_F(IniHostile, WritesKilledAtAnyPoint) {
     ASSERT_TRUE(iniWrite(at("f.ini").c_str(), "s", "k", "3", error, sizeof error)) << error;
     EXPECT_EQ(readBytes(at("f.ini")), "; mine\n[s]\nk=3\n");
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"f.ini"});
+#endif
 }
 
 // A write that fails while writing (here: the file size limit) leaves the old
 // file and nothing beside it.
 TEST_F(IniHostile, WriteThatFailsHalfwayLeavesNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a POSIX file size limit";
+#else
     writeBytes(at("f.ini"), "[s]\nk=1\n");
     std::string value(5000, '7');
     int code = runUnprivileged([&] {
@@ -208,8 +214,8 @@ TEST_F(IniHostile, WriteThatFailsHalfwayLeavesNothing) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(readBytes(at("f.ini")), "[s]\nk=1\n");
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"f.ini"});
-}
 #endif
+}
 
 // What a killed write leaves (a temporary file beside the untouched one) is not
 // read, blocks nothing and is removed by the next write; a folder of that name or
