@@ -60,7 +60,8 @@ void removeLeftovers(const fs::path& target) {
     }
 }
 
-// The mode a newly made file gets: what open(..., 0666) would give it.
+// The mode a newly made file gets: what open(..., 0666) would give it. Reading
+// the mask sets it for a moment; the records are written from one thread.
 mode_t newFileMode() {
     mode_t mask = umask(0);
     umask(mask);
