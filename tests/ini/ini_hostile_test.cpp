@@ -274,6 +274,36 @@ TEST_F(IniHostile, FileHeldOpenByAnotherHandle) {
         EXPECT_EQ(namesIn(dir), std::vector<std::string>{"f.ini"}) << c.share;
     }
 }
+
+// The reason for a failed write is the system's own words as UTF-8, in whatever
+// language it speaks: ctest runs this once more with Wine speaking Japanese.
+TEST_F(IniHostile, ReasonsInTheSystemsLanguage) {
+    writeBytes(at("f.ini"), "[s]\nk=1\n");
+    HANDLE held = CreateFileW(pathOf(at("f.ini")).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    char error[256] = "";
+    EXPECT_FALSE(iniWrite(at("f.ini").c_str(), "s", "k", "2", error, sizeof error));
+    CloseHandle(held);
+
+    wchar_t words[256];
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             ERROR_SHARING_VIOLATION, 0, words, 256, nullptr);
+    ASSERT_GT(n, 0u);
+    std::wstring expected(words, n);
+    while (!expected.empty() && (expected.back() == L'\r' || expected.back() == L'\n'))
+        expected.pop_back();
+    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, error, -1, nullptr, 0);
+    ASSERT_GT(length, 0) << "not UTF-8: " << error;
+    std::wstring got(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, error, -1, got.data(), length);
+    got.pop_back();
+    EXPECT_TRUE(got == expected) << error;
+    if (PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE) {
+        EXPECT_TRUE(std::any_of(error, error + std::strlen(error), [](char c) { return c < 0; }))
+            << error;
+    }
+}
 #endif
 
 } // namespace
