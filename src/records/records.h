@@ -12,7 +12,9 @@ int loadRecords(const char* section);
 // Confirmed close, reset, and time over with a beaten record: both keys, "%d".
 // Returns 0; a failed write keeps the game going with the records in memory.
 int saveRecords(const char* section);
-// Value text as written by "%d" into *value; false (value untouched) for any other text.
+// A decimal integer in int32_t's range, optionally signed, into *value: what "%d"
+// writes, and also "+5", "007" or "-0". False (value untouched) for anything else:
+// empty text, blanks, other characters, or a value out of range.
 bool parseRecordValue(const char* text, int32_t* value);
 // IDM_RESET: four questions, then the records zeroed and saved.
 void resetRecords(Window window);

@@ -41,6 +41,16 @@ const WriteCase writeCases[] = {
     {"no final newline, section added", "[a]\nx=1", "s", "k", "5", "[a]\nx=1\n[s]\nk=5"},
     {"no final newline after CRLF", "[a]\r\nx=1", "s", "k", "5", "[a]\r\nx=1\r\n[s]\r\nk=5"},
     {"a final lone CR becomes a CRLF", "[s]\r\na=1\r", "s", "k", "5", "[s]\r\na=1\r\nk=5"},
+    {"lone CR replaced", "[s]\rk=1\r", "s", "k", "5", "[s]\rk=5\r"},
+    {"lone CR key added", "[s]\ra=1\r[t]\r", "s", "k", "5", "[s]\ra=1\rk=5\r[t]\r"},
+    {"lone CR section added", "[a]\rx=1\r", "s", "k", "5", "[a]\rx=1\r[s]\rk=5\r"},
+    {"lone CR, no final line end", "[a]\rx=1", "s", "k", "5", "[a]\rx=1\r[s]\rk=5"},
+    {"a line's own ending is kept", "[s]\r\na=1\r[t]\n", "s", "k", "5", "[s]\r\na=1\rk=5\r[t]\n"},
+    {"byte-order mark kept, value replaced", "\xEF\xBB\xBF[s]\nk=1\n", "s", "k", "5",
+     "\xEF\xBB\xBF[s]\nk=5\n"},
+    {"byte-order mark kept, key added to its section", "\xEF\xBB\xBF[s]\r\na=1\r\n", "s", "k", "5",
+     "\xEF\xBB\xBF[s]\r\na=1\r\nk=5\r\n"},
+    {"a file of only a byte-order mark", "\xEF\xBB\xBF", "s", "k", "5", "\xEF\xBB\xBF[s]\nk=5\n"},
     {"other bytes kept, binary included", "\xff\0junk\n[s]\nk=1\n\x80\x81\n"s, "s", "k", "-5",
      "\xff\0junk\n[s]\nk=-5\n\x80\x81\n"s},
     {"blanks around a value are quoted", "", "s", "k", " a ", "[s]\nk=\" a \"\n"},
@@ -58,7 +68,7 @@ TEST_F(IniWrite, OneEditToATableOfFiles) {
             << c.what << ": " << error;
         EXPECT_EQ(readBytes(at("f.ini")), c.after) << c.what;
         EXPECT_EQ(readValue(at("f.ini"), c.section, c.key), c.value) << c.what;
-        EXPECT_FALSE(std::filesystem::exists(at("f.ini.tmp"))) << c.what;
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{"f.ini"}) << c.what;
     }
 }
 
@@ -71,7 +81,37 @@ TEST_F(IniWrite, CreatesTheFileAndItsFolders) {
     EXPECT_EQ(readBytes(path), "[myHiscore]\n0=124\n1=45\n");
 }
 
+// Folders with names outside ASCII (a Japanese user name, say): UTF-8 paths on
+// every system, wide ones on Windows.
+TEST_F(IniWrite, NonAsciiFolders) {
+    for (const char8_t* name : {u8"ユーザー/記録/myscore.ini", u8"Zoë ü/ñ.ini", u8"点 数.ini"}) {
+        std::string path = at(utf8(name));
+        char error[128];
+        ASSERT_TRUE(iniWrite(path.c_str(), "s", "k", "1", error, sizeof error)) << error;
+        ASSERT_TRUE(iniWrite(path.c_str(), "s", "j", "2", error, sizeof error)) << error;
+        EXPECT_TRUE(std::filesystem::is_regular_file(pathOf(path)));
+        EXPECT_EQ(readBytes(path), "[s]\nk=1\nj=2\n");
+        EXPECT_EQ(readValue(path, "s", "k"), "1");
+    }
+    EXPECT_EQ(namesIn(at(utf8(u8"ユーザー/記録"))), std::vector<std::string>{"myscore.ini"});
+}
+
+#ifdef _WIN32
+// Text that is not UTF-8 names no file (POSIX paths are bytes, any bytes).
+TEST_F(IniWrite, PathThatIsNotUtf8) {
+    std::string path = at("\x82\xa0.ini");
+    char error[128] = "";
+    EXPECT_FALSE(iniWrite(path.c_str(), "s", "k", "1", error, sizeof error));
+    EXPECT_STRNE(error, "");
+    EXPECT_EQ(readValue(path, "s", "k"), "Nothing");
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{});
+}
+#endif
+
 TEST_F(IniWrite, KeepsTheFilesPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "file modes are POSIX's";
+#endif
     writeBytes(at("f.ini"), "[s]\nk=1\n");
     std::filesystem::permissions(at("f.ini"), std::filesystem::perms(0640));
     char error[128];
@@ -80,6 +120,9 @@ TEST_F(IniWrite, KeepsTheFilesPermissions) {
 }
 
 TEST_F(IniWrite, WritesThroughASymbolicLink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     writeBytes(at("real.ini"), "[s]\nk=1\n");
     std::filesystem::create_symlink(at("real.ini"), at("link.ini"));
     char error[128];

@@ -1,5 +1,7 @@
 // Private-profile (INI) files for backends that have no such service: the
-// semantics programs written for Windows rely on, in portable C++.
+// semantics programs written for Windows rely on, in portable C++. Paths are
+// UTF-8 on every system (wide paths on Windows); a UTF-8 byte-order mark at the
+// start of a file is read as nothing and kept; CR, LF and CRLF all end lines.
 #pragma once
 
 // The value of key in section of the file at path, or fallback when the file,
@@ -12,6 +14,6 @@ void iniRead(const char* path, const char* section, const char* key, const char*
 // Sets key in section to value, leaving every other byte of the file as it was;
 // creates the file, its folder, the section or the key as needed. Atomic: the new
 // file is written beside the old one, flushed, then renamed over it. On failure
-// returns false with the reason (the system's words) in error.
+// returns false with the reason (the system's words, UTF-8) in error.
 bool iniWrite(const char* path, const char* section, const char* key, const char* value,
               char* error, int errorCapacity);

@@ -1,5 +1,6 @@
 // Finding a key in INI text, line by line, the way Windows' profile functions read:
-//  - a line ends at LF; a CR before the LF (or at the very end) is not content;
+//  - a UTF-8 byte-order mark at the very start is nothing (and stays in the file);
+//  - a line ends at LF, CRLF or a lone CR (old Mac files);
 //  - spaces and tabs at the start of a line are ignored;
 //  - "[name]" starts a section (text after the ']' is ignored), a line starting
 //    with ';' is a comment, "key=value" is a key; any other line is kept as it is
@@ -51,21 +52,24 @@ void trim(std::string_view text, size_t* begin, size_t* end) {
 
 struct Line {
     size_t begin = 0;      // first byte
-    size_t contentEnd = 0; // before the CR and LF
-    size_t end = 0;        // after the LF, or the end of the text
-    bool hasLf = false;
+    size_t contentEnd = 0; // before the line ending
+    size_t end = 0;        // after the line ending, or the end of the text
+    bool terminated = false;
 };
 
 Line lineAt(std::string_view text, size_t begin) {
     Line line;
     line.begin = begin;
-    size_t lf = text.find('\n', begin);
-    line.hasLf = lf != std::string_view::npos;
-    line.end = line.hasLf ? lf + 1 : text.size();
-    line.contentEnd = line.hasLf ? lf : text.size();
-    if (line.contentEnd > begin && text[line.contentEnd - 1] == '\r') --line.contentEnd;
+    size_t brk = text.find_first_of("\r\n", begin);
+    line.terminated = brk != std::string_view::npos;
+    line.contentEnd = line.terminated ? brk : text.size();
+    line.end = line.terminated ? brk + 1 : text.size();
+    if (line.terminated && text[brk] == '\r' && line.end < text.size() && text[line.end] == '\n')
+        ++line.end;
     return line;
 }
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view lineEnding(std::string_view text, const Line& line) {
     return text.substr(line.contentEnd, line.end - line.contentEnd);
@@ -108,14 +112,18 @@ bool isBlankOrComment(std::string_view text, const Line& line) {
 void insertAfter(std::string_view text, const Line& anchor, std::string_view firstEnding,
                  IniSpot* spot) {
     std::string_view fallback = firstEnding.empty() ? "\n" : firstEnding;
+    std::string_view ending = lineEnding(text, anchor);
     spot->insertAt = anchor.end;
-    if (anchor.hasLf) {
-        spot->lineBreak = lineEnding(text, anchor);
-        spot->after = spot->lineBreak;
+    // A CRLF file whose last line ends in a lone CR was cut short: the LF completes it.
+    if (ending == "\r" && anchor.end == text.size() && firstEnding == "\r\n") {
+        spot->lineBreak = firstEnding;
+        spot->before = "\n";
+    } else if (anchor.terminated) {
+        spot->lineBreak = ending;
+        spot->after = ending;
     } else {
         spot->lineBreak = fallback;
-        // A last line that ends in a lone CR needs only the LF to be a CRLF.
-        spot->before = anchor.contentEnd < anchor.end ? "\n" : fallback;
+        spot->before = fallback;
     }
 }
 
@@ -126,12 +134,13 @@ IniSpot iniFind(std::string_view text, const char* section, const char* key) {
     std::string_view sectionName = section ? section : "";
     std::string_view keyName = key ? key : "";
     std::string_view firstEnding;
+    size_t start = text.substr(0, byteOrderMark.size()) == byteOrderMark ? byteOrderMark.size() : 0;
     Line anchor; // the last line that holds something, in the section once found
     bool inSection = false;
-    for (size_t pos = 0; pos < text.size();) {
+    for (size_t pos = start; pos < text.size();) {
         Line line = lineAt(text, pos);
         pos = line.end;
-        if (firstEnding.empty() && line.hasLf) firstEnding = lineEnding(text, line);
+        if (firstEnding.empty() && line.terminated) firstEnding = lineEnding(text, line);
         Parsed parsed = classify(text, line);
         std::string_view name = text.substr(parsed.nameBegin, parsed.nameEnd - parsed.nameBegin);
         if (parsed.kind == LineSection) {
@@ -150,7 +159,8 @@ IniSpot iniFind(std::string_view text, const char* section, const char* key) {
         }
         if (!inSection || !isBlankOrComment(text, line)) anchor = line;
     }
-    if (text.empty()) {
+    if (text.size() == start) {
+        spot.insertAt = start;
         spot.lineBreak = "\n";
         spot.after = "\n";
     } else {

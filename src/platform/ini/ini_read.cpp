@@ -1,39 +1,12 @@
 // Reading a value from an INI file: the whole file is loaded (records files are
 // tiny; a huge one costs memory, never correctness) and searched by iniFind.
 #include "ini.h"
+#include "ini_file.h"
 #include "ini_text.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <new>
-
-std::error_code iniLoad(const char* path, std::string& text) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found)
-        return std::make_error_code(std::errc::no_such_file_or_directory);
-    if (ec) return ec;
-    if (status.type() == fs::file_type::directory)
-        return std::make_error_code(std::errc::is_a_directory);
-    // A pipe or a device could block or never end.
-    if (status.type() != fs::file_type::regular)
-        return std::make_error_code(std::errc::invalid_argument);
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return {errno, std::generic_category()};
-    text.clear();
-    char chunk[65536];
-    size_t got = 0;
-    errno = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    int readError = std::ferror(file) ? (errno ? errno : EIO) : 0;
-    std::fclose(file);
-    if (readError) return {readError, std::generic_category()};
-    return {};
-}
+#include <string>
 
 namespace {
 

@@ -1,11 +1,8 @@
-// What the INI reader and writer share: finding a key in a file's text, and
-// loading a whole file.
+// What the INI reader and writer share: finding a key in a file's text.
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
-#include <system_error>
 
 // Where a key of a section sits in a file's text, or where it would go.
 struct IniSpot {
@@ -25,11 +22,3 @@ struct IniSpot {
 // The first section named `section` and in it the first key named `key`, names
 // compared without regard to ASCII letter case.
 IniSpot iniFind(std::string_view text, const char* section, const char* key);
-
-// The whole file at path into text. An absent file gives
-// errc::no_such_file_or_directory; anything but a regular file is an error too.
-std::error_code iniLoad(const char* path, std::string& text);
-
-// Called by iniWrite with the finished temporary file just before it is renamed
-// over the old one; null in the program. Tests use it to stop a write there.
-extern void (*iniBeforeRename)(const char* tempPath);

@@ -14,7 +14,7 @@
 // any real clock: time moves only when a driving call says so.
 //
 // Depends on: the core's mainWindowProc and startProgram, src/platform/ini, the
-// C++ standard library and POSIX mkdtemp.
+// C++ standard library.
 //
 // Checklist of the contract on this backend (tests/conformance runs the rules here):
 //  1 order      simPumpNow (sim_loop.cpp): posted input, then a paint, then the due
@@ -48,6 +48,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <string>
 
 SimState sim;
 
@@ -81,13 +83,19 @@ void simReset(const SimConfig& config) {
     sim = SimState{};
     sim.config = config;
     if (sim.config.recordsDir.empty()) {
-        char folder[] = "/tmp/kelmora-sim-XXXXXX";
-        if (!mkdtemp(folder)) {
+        namespace fs = std::filesystem;
+        std::random_device random;
+        std::error_code ec;
+        fs::path folder;
+        for (int attempt = 0; attempt < 100 && sim.tempDir.empty(); ++attempt) {
+            folder = fs::temp_directory_path(ec) / ("kelmora-sim-" + std::to_string(random()));
+            if (!ec && fs::create_directory(folder, ec)) sim.tempDir = folder.generic_string();
+        }
+        if (sim.tempDir.empty()) {
             std::fprintf(stderr, "sim: cannot make a temp folder for the records\n");
             std::abort();
         }
-        sim.tempDir = folder;
-        sim.config.recordsDir = folder;
+        sim.config.recordsDir = sim.tempDir;
     }
 }
 
