@@ -9,6 +9,7 @@
 #include "events.h"
 
 #include <support/fixture.h>
+#include <support/temp_dir.h>
 
 #include <platform/ini/ini.h>
 #include <records/records.h>
@@ -218,9 +219,8 @@ uint64_t environmentNumber(const char* name, uint64_t fallback) {
 }
 
 TEST(Property, InvariantsHoldUnderRandomPlay) {
-    char base[] = "/tmp/kelmora-property-XXXXXX";
-    ASSERT_NE(mkdtemp(base), nullptr);
-    std::string root = base;
+    std::string root = makeTempDir("kelmora-property-");
+    ASSERT_FALSE(root.empty());
     uint64_t seeds = environmentNumber("KELMORA_PROPERTY_SEEDS", 0);
     double seconds = double(environmentNumber("KELMORA_PROPERTY_SECONDS", 3));
     uint32_t first = uint32_t(environmentNumber("KELMORA_PROPERTY_SEED", 1));

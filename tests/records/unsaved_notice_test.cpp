@@ -2,6 +2,7 @@
 // in an information box naming the file and the reason; a save that worked, or
 // records that the file already holds, bring no box.
 #include <support/fixture.h>
+#include <support/temp_dir.h>
 
 #include <records/records.h>
 
@@ -25,9 +26,8 @@ const std::string closeCaption = "鯖にも事情ってもんが…";
 class UnsavedNotice : public ::testing::Test {
   protected:
     void SetUp() override {
-        char base[] = "/tmp/kelmora-notice-XXXXXX";
-        ASSERT_NE(mkdtemp(base), nullptr);
-        root = base;
+        root = makeTempDir("kelmora-notice-");
+        ASSERT_FALSE(root.empty());
         folder = root + "/data";
         fs::create_directory(folder);
         SimConfig config;
@@ -53,7 +53,7 @@ class UnsavedNotice : public ::testing::Test {
         simQueueBoxAnswer(answer);
         simCloseButton();
     }
-    static long notices() {
+    static std::ptrdiff_t notices() {
         return std::count_if(simBoxes().begin(), simBoxes().end(),
                              [](const SimBox& box) { return box.caption == noticeCaption; });
     }
