@@ -26,11 +26,15 @@ bool reference(const std::string& text, int64_t* value) {
 
 } // namespace
 
-// The parse touches no file; records.cpp's load and save need these to link.
+// The parse touches no file and shows nothing; records.cpp's load, save and
+// notice need these to link.
 void readProfileString(const char*, const char*, const char*, char*, int, const char*) {
     std::abort();
 }
 bool writeProfileString(const char*, const char*, const char*, const char*, char*, int) {
+    std::abort();
+}
+int messageBox(Window, const char*, const char*, uint32_t) {
     std::abort();
 }
 
