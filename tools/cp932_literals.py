@@ -46,7 +46,8 @@ def escape(text, where):
     return "".join(out)
 
 
-def convert(source, name="<input>"):
+def convert(source, name="<input>", found=None):
+    """The source with its literals escaped; each literal's text is added to found."""
     out = []
     i, n, line = 0, len(source), 1
 
@@ -77,6 +78,8 @@ def convert(source, name="<input>"):
                 j += 2 if source[j] == "\\" else 1
             start_line = line
             literal = take(min(j + 1, n))
+            if found is not None:
+                found.append(literal[1:-1])
             out.append(c + escape(literal[1:-1], f"{name}:{start_line}") + c)
         else:
             out.append(take(i + 1))
@@ -100,11 +103,6 @@ def convert_file(src, dst):
         text = f.read()
     os.makedirs(os.path.dirname(dst) or ".", exist_ok=True)
     result = convert(text, src)
-    # Unchanged files keep their time stamp, so the build does not redo their objects.
-    if os.path.exists(dst):
-        with open(dst, encoding="utf-8") as f:
-            if f.read() == result:
-                return
     with open(dst, "w", encoding="utf-8", newline="") as f:
         f.write(result)
 

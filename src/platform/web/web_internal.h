@@ -1,0 +1,67 @@
+// The browser backend's one state record and the helpers its files call on each
+// other: web_loop.cpp (event order, paint delivery, timers, the loop), web_window.cpp
+// (window, menu), web_paint.cpp (drawing, fonts, pictures), web_system.cpp (boxes,
+// sound, guard, records, paths), web_testing.cpp (the test seam). The page's side
+// of every call is kelmora-page.js. Nothing outside the backend includes this.
+// Depends on: emscripten (Asyncify), the page script.
+#pragma once
+
+#include <platform/platform.h>
+
+#include <vector>
+
+using WindowProc = int32_t (*)(Window, uint32_t, uintptr_t, intptr_t);
+
+// The pointees of the contract's handles (the painting ones live in web_paint.cpp).
+struct PlatformWindow {};
+struct PlatformInstance {};
+struct PlatformMenu {};
+
+// Events the page queues beside the core's own messages: they ask the backend itself.
+enum PageEvent : uint32_t {
+    PageOpenDropDown = 1000, // wParam: the drop-down's position on the bar
+    PageVisibility,          // wParam: 1 hidden, 0 visible
+    PageResized,             // the device pixel ratio changed: the canvas was remade
+};
+
+struct WebTimer {
+    uint32_t id = 0;
+    uint32_t period = 0;
+    double due = 0; // page milliseconds of the next tick
+};
+
+struct WebBackend {
+    WindowProc windowProc = mainWindowProc; // tests may route events elsewhere
+    bool classRegistered = false;
+    const MenuEntry* menuTable = nullptr;
+    int menuCount = 0;
+
+    PlatformWindow window;
+    PlatformInstance instance;
+    PlatformMenu menu;
+    bool alive = false;   // between createWindow and destroyWindow
+    bool visible = false; // shown (showWindow) and the page not hidden
+    bool hidden = false;  // the page is hidden: the window counts as minimised
+    Rect outer = {0, 0, 0, 0}; // as moveWindow left it; the page centres the frame itself
+    int clientWidth = 0, clientHeight = 0;
+
+    std::vector<Rect> region; // pending update region: the union of these
+    bool erasePending = false;
+    int paintsDelivered = 0;
+
+    std::vector<WebTimer> timers;
+    int boxDepth = 0; // message boxes up: the window's input is dropped
+    bool quitPosted = false;
+    int quitCode = 0;
+    bool guardHeld = false;
+};
+
+extern WebBackend web;
+
+// web_loop.cpp
+int32_t dispatch(uint32_t message, uintptr_t wParam, intptr_t lParam);
+// The loop: runs until postQuit, or, for a box (non-zero), until its answer is in.
+int runLoop(int box);
+void invalidateAll(bool erase);
+// web_window.cpp
+void openDropDown(int position); // after the core's enabling rules
