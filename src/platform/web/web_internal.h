@@ -39,9 +39,9 @@ struct WebBackend {
     PlatformWindow window;
     PlatformInstance instance;
     PlatformMenu menu;
-    bool alive = false;   // between createWindow and destroyWindow
-    bool visible = false; // shown (showWindow) and the page not hidden
-    bool hidden = false;  // the page is hidden: the window counts as minimised
+    bool alive = false;        // between createWindow and destroyWindow
+    bool visible = false;      // shown (showWindow) and the page not hidden
+    bool hidden = false;       // the page is hidden: the window counts as minimised
     Rect outer = {0, 0, 0, 0}; // as moveWindow left it; the page centres the frame itself
     int clientWidth = 0, clientHeight = 0;
 

@@ -119,9 +119,9 @@ void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source
                  int srcY) {
     if (!dc || width <= 0 || height <= 0) return;
     Rect target{x, y, x + width, y + height};
-    Rect available = source ? Rect{x - srcX, y - srcY, x - srcX + source->width,
-                                   y - srcY + source->height}
-                            : Rect{0, 0, 0, 0};
+    Rect available =
+        source ? Rect{x - srcX, y - srcY, x - srcX + source->width, y - srcY + source->height}
+               : Rect{0, 0, 0, 0};
     for (const Rect& part : dc->clip) {
         Rect piece = intersect(target, part);
         if (empty(piece)) continue;
