@@ -24,7 +24,8 @@ WebBackend web;
 
 namespace {
 
-constexpr double frameMs = 16; // the page gets a turn at least this often
+constexpr double frameMs = 16;        // the page gets a turn at least this often
+constexpr size_t maxRegionRects = 64; // beyond this the region becomes its bounding box
 
 // clang-format off
 EM_JS(int, pageNextEvent, (int32_t* out), {
@@ -91,6 +92,28 @@ void deliverEvent(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         dispatch(message, wParam, lParam);
 }
 
+bool contains(const Rect& outer, const Rect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// The region stays a short list: a rectangle already covered adds nothing, one that
+// covers others replaces them, and past maxRegionRects it becomes its bounding box
+// (a hidden page collects invalidations until it shows again).
+void addToRegion(const Rect& area) {
+    std::vector<Rect>& region = web.region;
+    for (const Rect& r : region)
+        if (contains(r, area)) return;
+    std::erase_if(region, [&area](const Rect& r) { return contains(area, r); });
+    region.push_back(area);
+    if (region.size() <= maxRegionRects) return;
+    Rect box = region.front();
+    for (const Rect& r : region)
+        box = Rect{std::min(box.left, r.left), std::min(box.top, r.top),
+                   std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
+    region.assign(1, box);
+}
+
 void deliverPaint() {
     ++web.paintsDelivered;
     dispatch(MsgPaint, 0, 0);
@@ -141,7 +164,7 @@ void invalidate(Window window, const Rect* rc, bool erase) {
         area = {std::max(area.left, rc->left), std::max(area.top, rc->top),
                 std::min(area.right, rc->right), std::min(area.bottom, rc->bottom)};
     if (area.left >= area.right || area.top >= area.bottom) return;
-    web.region.push_back(area);
+    addToRegion(area);
     if (erase) web.erasePending = true;
 }
 
