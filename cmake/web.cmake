@@ -56,7 +56,7 @@ set_target_properties(kelmora-typing PROPERTIES SUFFIX ".js"
 
 # The rest of the site: page, pictures, fonts (with their licence), icon.
 set(site_files)
-foreach(file index.html kelmora-page.js kelmora.css)
+foreach(file index.html kelmora-page.js kelmora-input.js kelmora.css)
   add_custom_command(OUTPUT ${KELMORA_SITE}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${KELMORA_WEB_PAGE}/${file} ${KELMORA_SITE}/${file}
     DEPENDS ${KELMORA_WEB_PAGE}/${file} VERBATIM)
@@ -81,7 +81,7 @@ set(KELMORA_IPA_GOTHIC /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 set(KELMORA_IPA_MINCHO /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf
   CACHE FILEPATH "IPA Mincho (fonts-ipafont-mincho), cut down for the site")
 set(font_sources ${KELMORA_CORE_SOURCES} ${KELMORA_CORE_HEADERS}
-  ${KELMORA_WEB_PAGE}/index.html ${KELMORA_WEB_PAGE}/kelmora-page.js)
+  ${KELMORA_WEB_PAGE}/index.html ${KELMORA_WEB_PAGE}/kelmora-page.js ${KELMORA_WEB_PAGE}/kelmora-input.js)
 add_custom_command(
   OUTPUT ${KELMORA_SITE}/fonts/kelmora-gothic.woff ${KELMORA_SITE}/fonts/kelmora-mincho.woff
   COMMAND ${KELMORA_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_fonts.py ${KELMORA_SITE}/fonts

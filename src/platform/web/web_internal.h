@@ -27,7 +27,8 @@
 // This header: the backend's one state record and the helpers its files call on
 // each other: web_loop.cpp, web_window.cpp, web_paint.cpp, web_system.cpp,
 // web_testing.cpp (the test seam), main.cpp (the entry). The page's side of every
-// call is page/kelmora-page.js. Nothing outside the backend includes this.
+// call is page/kelmora-page.js and page/kelmora-input.js. Nothing outside the
+// backend includes this.
 // Depends on: emscripten (Asyncify, EM_JS, IDBFS), the page script.
 #pragma once
 

@@ -12,7 +12,8 @@
 // write counts only once IndexedDB has it.
 // Cannot: sound before the first key or click (browsers keep audio off until then),
 // or keep records where the browser keeps no IndexedDB (then writes fail, saying so).
-// Depends on: emscripten (Asyncify, IDBFS), src/platform/ini, the page script.
+// Depends on: emscripten (Asyncify, IDBFS), src/platform/ini, the page scripts
+// (boxes: kelmora-input.js; the rest: kelmora-page.js).
 #include <platform/ini/ini.h>
 #include <platform/web/web_internal.h>
 

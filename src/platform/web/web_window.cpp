@@ -10,7 +10,7 @@
 // items already show the enabling rules.
 // Cannot: move or minimise the browser's window: the page centres the frame in the
 // tab, moveWindow only records the place, and a hidden tab stands for minimised.
-// Depends on: emscripten (EM_JS), the page script (kelmora-page.js).
+// Depends on: emscripten (EM_JS), the page script (kelmora-input.js).
 #include <platform/web/web_internal.h>
 
 #include <emscripten.h>
