@@ -2,7 +2,7 @@
 // of 2: the canvas has the device's pixels with the pictures' pixels doubled; the
 // menu bar's drop-downs grey their items by the game's rules when they open, by
 // Alt+letter and by the mouse; Alt+Z asks to close; a second tab is refused with
-// the second-copy warning while the first plays on.
+// the second-copy warning while the first plays on (a click starts its game).
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { serveSite, launchBrowser, openGame, canvasPixels, picture, waitFor, client } from "./lib.mjs";
@@ -83,9 +83,9 @@ test("the page: HiDPI canvas, the menu bar's rules, a second tab refused", { tim
         assert.ok(await second.evaluate(() => document.getElementById("frame").hidden), "the refused tab shows a window");
         assert.equal(await second.evaluate(() => document.body.dataset.exitCode), "0");
 
-        // The first tab plays on: Enter starts the wipe to a game.
+        // The first tab plays on: a left click on the title starts the wipe to a game.
         await page.bringToFront();
-        await page.keyboard.press("Enter");
+        await page.mouse.click(300, 300);
         await waitFor("the wipe in the first tab", 5, async () => !(await titleShown(page)));
         assert.deepEqual([...page.errors, ...second.errors], []);
     } finally {

@@ -75,10 +75,12 @@ Window createWindow(const char* className, const char* title, int width, int hei
     return web.alive ? &web.window : nullptr;
 }
 
-// Minimised at start means the page was opened hidden: its visibility decides.
-void showWindow(Window window, int) {
+// Minimised at start means the page was opened hidden: no paints until it shows,
+// when the page's visibility event restores the window.
+void showWindow(Window window, int showCommand) {
     if (!windowExists(window)) return;
     web.visible = true;
+    web.hidden = showCommand == ShowMinimised;
     pageShowWindow();
 }
 
