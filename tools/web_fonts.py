@@ -8,8 +8,11 @@ version, as WOFF files.
 The characters: printable ASCII (typed keys, numbers), and every character of the
 string and character literals of the given C++ sources (the core's texts: phrases,
 menu, boxes) and of the other given files (the page's own texts). Writes
-kelmora-gothic.woff, kelmora-mincho.woff and the characters kept (characters.txt).
+kelmora-gothic.woff, kelmora-mincho.woff, the characters kept (characters.txt) and
+metrics.json: each face's Windows ascent and descent per em, from which Windows and
+FreeType take a font's cell height (browsers measure by other figures).
 """
+import json
 import os
 import re
 import sys
@@ -57,6 +60,7 @@ def main(argv):
     text = characters(sources)
     with open(os.path.join(out_dir, "characters.txt"), "w", encoding="utf-8") as f:
         f.write(text + "\n")
+    metrics = {}
     for original, (file, family, face) in zip(originals, FACES):
         options = subset.Options()
         options.flavor = "woff"
@@ -70,6 +74,10 @@ def main(argv):
         subsetter.subset(font)
         rename(font, family, face)
         subset.save_font(font, os.path.join(out_dir, file), options)
+        em, os2 = font["head"].unitsPerEm, font["OS/2"]
+        metrics[face] = {"ascent": os2.usWinAscent / em, "descent": os2.usWinDescent / em}
+    with open(os.path.join(out_dir, "metrics.json"), "w", encoding="utf-8") as f:
+        json.dump(metrics, f, indent=1)
 
 
 if __name__ == "__main__":

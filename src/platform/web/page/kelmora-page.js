@@ -29,6 +29,7 @@ const kelmoraPage = (() => {
     const pictureById = [null];
     let recordsLoadError = "";
 
+    let fontMetrics = {}; // face -> Windows ascent and descent per em (fonts/metrics.json)
     async function loadFont(family, file) {
         try {
             const face = new FontFace(family, `url(fonts/${file})`);
@@ -74,6 +75,7 @@ const kelmoraPage = (() => {
             loadRecords(),
             loadFont("KelmoraGothic", "kelmora-gothic.woff"),
             loadFont("KelmoraMincho", "kelmora-mincho.woff"),
+            fetch("fonts/metrics.json").then((r) => r.json()).then((m) => (fontMetrics = m)).catch(() => {}),
             ...pictureNames.map(loadPicture),
         ]).then(() => removeRunDependency("kelmora-start"));
     }
@@ -233,12 +235,16 @@ const kelmoraPage = (() => {
     let fallbackFont = null;
     const familyList = (family) => `"${family}", "IPAGothic", "MS Gothic", sans-serif`;
 
+    // The cell as Windows and FreeType count it: the ascent and the descent from the
+    // font's Windows figures, each rounded up to whole pixels (the browser's own
+    // figures give a smaller cell, so texts would come out larger than elsewhere).
     function makeFont(family, weight, size, width) {
         const probe = document.createElement("canvas").getContext("2d");
         probe.font = `${weight} ${size}px ${familyList(family)}`;
-        const metrics = probe.measureText("あ");
-        const ascent = Math.round(metrics.fontBoundingBoxAscent);
-        const descent = Math.round(metrics.fontBoundingBoxDescent);
+        const known = fontMetrics[family];
+        const measured = probe.measureText("あ");
+        const ascent = known ? Math.ceil(size * known.ascent) : Math.round(measured.fontBoundingBoxAscent);
+        const descent = known ? Math.ceil(size * known.descent) : Math.round(measured.fontBoundingBoxDescent);
         const natural = probe.measureText("x").width; // a half-width glyph: Windows' average
         return { css: probe.font, ascent, step: ascent + descent, scaleX: width > 0 && natural > 0 ? width / natural : 1 };
     }
