@@ -1,0 +1,101 @@
+# The browser build: emcmake cmake -S . -B build-web && cmake --build build-web
+# (emcmake supplies emscripten's toolchain file; this file is the rest). The site,
+# one folder that any static host can serve, is build-web/site: the page, its
+# script and style, kelmora-typing.js and .wasm (the core on the browser backend),
+# the pictures as PNG and the two fonts cut down to the game's characters.
+#
+# emcc has no -fexec-charset: the core's sources are compiled from a copy whose
+# literals are rewritten into CP932 escapes (tools/cp932_literals.py; a test checks
+# that g++ makes the same objects from both). SSE2 flags do not apply to wasm, which
+# has no extended precision; contraction stays off.
+find_program(KELMORA_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(KELMORA_PYTHON NAMES python3 REQUIRED)
+set(KELMORA_SITE ${CMAKE_BINARY_DIR}/site)
+set(KELMORA_CP932_SRC ${CMAKE_BINARY_DIR}/cp932-src)
+set(KELMORA_WEB_PAGE ${PROJECT_SOURCE_DIR}/src/platform/web/page)
+
+file(GLOB KELMORA_CORE_HEADERS CONFIGURE_DEPENDS
+  src/app/*.h src/game/*.h src/view/*.h src/records/*.h)
+set(converted)
+foreach(file ${KELMORA_CORE_SOURCES} ${KELMORA_CORE_HEADERS})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${file})
+  add_custom_command(OUTPUT ${KELMORA_CP932_SRC}/${rel}
+    COMMAND ${KELMORA_PYTHON} ${PROJECT_SOURCE_DIR}/tools/cp932_literals.py ${file}
+      ${KELMORA_CP932_SRC}/${rel}
+    DEPENDS ${file} ${PROJECT_SOURCE_DIR}/tools/cp932_literals.py VERBATIM)
+  list(APPEND converted ${KELMORA_CP932_SRC}/${rel})
+endforeach()
+
+set(KELMORA_WEB_FLAGS ${KELMORA_WARNINGS} -ffp-contract=off)
+add_library(kelmora-core STATIC ${converted})
+target_include_directories(kelmora-core PUBLIC ${KELMORA_CP932_SRC} src)
+target_compile_options(kelmora-core PRIVATE ${KELMORA_WEB_FLAGS})
+
+file(GLOB KELMORA_INI_SOURCES CONFIGURE_DEPENDS src/platform/ini/*.cpp)
+add_library(kelmora-ini STATIC ${KELMORA_INI_SOURCES})
+target_include_directories(kelmora-ini PUBLIC src)
+target_compile_options(kelmora-ini PRIVATE ${KELMORA_WARNINGS})
+
+file(GLOB KELMORA_WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
+list(FILTER KELMORA_WEB_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+add_library(kelmora-web STATIC ${KELMORA_WEB_SOURCES})
+target_include_directories(kelmora-web PUBLIC src)
+target_compile_options(kelmora-web PRIVATE ${KELMORA_WEB_FLAGS})
+target_link_libraries(kelmora-web PUBLIC kelmora-ini)
+
+add_executable(kelmora-typing src/platform/web/main.cpp)
+target_compile_options(kelmora-typing PRIVATE ${KELMORA_WEB_FLAGS})
+target_link_libraries(kelmora-typing PRIVATE kelmora-core kelmora-web kelmora-ini)
+target_link_options(kelmora-typing PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  -sFORCE_FILESYSTEM -lidbfs.js $<$<CONFIG:Release>:-O2>)
+# Debian's emscripten runs its JavaScript passes on Debian's node modules (acorn).
+set_target_properties(kelmora-typing PROPERTIES SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${KELMORA_SITE}
+  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+
+# The rest of the site: page, pictures, fonts (with their licence), icon.
+set(site_files)
+foreach(file index.html kelmora-page.js kelmora-input.js kelmora.css)
+  add_custom_command(OUTPUT ${KELMORA_SITE}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${KELMORA_WEB_PAGE}/${file} ${KELMORA_SITE}/${file}
+    DEPENDS ${KELMORA_WEB_PAGE}/${file} VERBATIM)
+  list(APPEND site_files ${KELMORA_SITE}/${file})
+endforeach()
+add_custom_command(OUTPUT ${KELMORA_SITE}/icon.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/res/icons/kelmora-typing-32.png
+    ${KELMORA_SITE}/icon.png
+  DEPENDS ${PROJECT_SOURCE_DIR}/res/icons/kelmora-typing-32.png VERBATIM)
+list(APPEND site_files ${KELMORA_SITE}/icon.png)
+foreach(name top game hiscore)
+  add_custom_command(OUTPUT ${KELMORA_SITE}/pictures/${name}.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KELMORA_SITE}/pictures
+    COMMAND ${KELMORA_PYTHON} ${PROJECT_SOURCE_DIR}/tools/bmp_to_png.py
+      ${PROJECT_SOURCE_DIR}/res/${name}.bmp ${KELMORA_SITE}/pictures/${name}.png
+    DEPENDS ${PROJECT_SOURCE_DIR}/res/${name}.bmp ${PROJECT_SOURCE_DIR}/tools/bmp_to_png.py
+    VERBATIM)
+  list(APPEND site_files ${KELMORA_SITE}/pictures/${name}.png)
+endforeach()
+set(KELMORA_IPA_GOTHIC /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+  CACHE FILEPATH "IPA Gothic (fonts-ipafont-gothic), cut down for the site")
+set(KELMORA_IPA_MINCHO /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf
+  CACHE FILEPATH "IPA Mincho (fonts-ipafont-mincho), cut down for the site")
+set(font_sources ${KELMORA_CORE_SOURCES} ${KELMORA_CORE_HEADERS}
+  ${KELMORA_WEB_PAGE}/index.html ${KELMORA_WEB_PAGE}/kelmora-page.js ${KELMORA_WEB_PAGE}/kelmora-input.js)
+add_custom_command(
+  OUTPUT ${KELMORA_SITE}/fonts/kelmora-gothic.woff ${KELMORA_SITE}/fonts/kelmora-mincho.woff
+  COMMAND ${KELMORA_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_fonts.py ${KELMORA_SITE}/fonts
+    ${KELMORA_IPA_GOTHIC} ${KELMORA_IPA_MINCHO} ${font_sources}
+  COMMAND ${CMAKE_COMMAND} -E copy ${KELMORA_WEB_PAGE}/fonts/README.txt
+    ${KELMORA_WEB_PAGE}/fonts/IPA_Font_License_Agreement_v1.0.txt ${KELMORA_SITE}/fonts/
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web_fonts.py ${PROJECT_SOURCE_DIR}/tools/cp932_literals.py
+    ${font_sources} ${KELMORA_WEB_PAGE}/fonts/README.txt
+    ${KELMORA_WEB_PAGE}/fonts/IPA_Font_License_Agreement_v1.0.txt
+  VERBATIM)
+list(APPEND site_files ${KELMORA_SITE}/fonts/kelmora-gothic.woff)
+add_custom_target(kelmora-site ALL DEPENDS ${site_files})
+
+if(KELMORA_TESTS)
+  enable_testing()
+  add_subdirectory(tests/web)
+endif()

@@ -1,0 +1,367 @@
+// The page's side of the browser backend: what the C++ backend (src/platform/web)
+// asks of the browser, and the browser's events queued for its message loop.
+//   start-up · event queue and waiting · window and canvas · painting · fonts and
+//   pictures · sound · lock · records · ended page
+// (The menu bar, keys, mouse and boxes are kelmora-input.js, loaded next.)
+// Implements: the canvas (the retained picture, at the device's pixel ratio), CP932
+// texts through TextDecoder('shift_jis'), WebAudio's beep, the Web Lock, the records
+// in IndexedDB (emscripten's IDBFS), and the page shown once the game has ended.
+// Cannot: ask before the tab closes (the browser's own question stands in), or
+// take the lock in a page served over plain HTTP from another host than localhost
+// (browsers keep Web Locks for secure pages; the game then runs unguarded).
+// Depends on: a browser with canvas 2D, FontFace, TextDecoder's shift_jis, and the
+// emscripten module kelmora-typing.js loaded after this script and kelmora-input.js.
+"use strict";
+
+const kelmoraPage = (() => {
+    // The backend's own page events (web_internal.h).
+    const PageVisibility = 1001, PageResized = 1002;
+    const decoder = new TextDecoder("shift_jis");
+    const queue = [];
+    let waker = null;
+    let running = false; // the game runs: from the window's creation to the end
+    let over = false;
+    const $ = (id) => document.getElementById(id);
+
+    // ---- Start-up: the records, the fonts and the pictures, before main runs ----
+    const pictureNames = ["TOP", "GAME", "HISCORE"];
+    const pictures = new Map(); // name -> {id, width, height, image}
+    const pictureById = [null];
+    let recordsLoadError = "";
+
+    let fontMetrics = {}; // face -> Windows ascent and descent per em (fonts/metrics.json)
+    async function loadFont(family, file) {
+        try {
+            const face = new FontFace(family, `url(fonts/${file})`);
+            document.fonts.add(await face.load());
+        } catch (error) {
+            console.warn(`kelmora-typing: font ${file} not loaded (${error}); using the browser's`);
+        }
+    }
+
+    async function loadPicture(name) {
+        try {
+            const response = await fetch(`pictures/${name.toLowerCase()}.png`);
+            if (!response.ok) throw new Error(`HTTP ${response.status}`);
+            const image = await createImageBitmap(await response.blob(), {
+                colorSpaceConversion: "none",
+                premultiplyAlpha: "none",
+            });
+            const picture = { id: pictureById.length, width: image.width, height: image.height, image };
+            pictureById.push(picture);
+            pictures.set(name, picture);
+        } catch (error) {
+            console.warn(`kelmora-typing: picture ${name} not loaded (${error}); it shows black`);
+        }
+    }
+
+    function loadRecords() {
+        FS.mkdir("/records");
+        FS.mount(IDBFS, {}, "/records");
+        return new Promise((resolve) =>
+            FS.syncfs(true, (error) => {
+                if (error) {
+                    recordsLoadError = String(error.message || error);
+                    console.error(`kelmora-typing: records not loaded: ${recordsLoadError}`);
+                }
+                resolve();
+            }),
+        );
+    }
+
+    function start() {
+        addRunDependency("kelmora-start");
+        Promise.all([
+            loadRecords(),
+            loadFont("KelmoraGothic", "kelmora-gothic.woff"),
+            loadFont("KelmoraMincho", "kelmora-mincho.woff"),
+            fetch("fonts/metrics.json").then((r) => r.json()).then((m) => (fontMetrics = m)).catch(() => {}),
+            ...pictureNames.map(loadPicture),
+        ]).then(() => removeRunDependency("kelmora-start"));
+    }
+
+    // ---- The event queue, waiting and yielding ----
+    function post(message, wParam, lParam) {
+        queue.push([message, wParam | 0, lParam | 0]);
+        wake();
+    }
+    function wake() {
+        const resume = waker;
+        waker = null;
+        if (resume) resume();
+    }
+    function nextEvent() {
+        return queue.length ? queue.shift() : null;
+    }
+    // Resolves at the next input (or box answer), or after ms.
+    function wait(ms) {
+        return new Promise((resolve) => {
+            if (queue.length) return resolve();
+            const timer = setTimeout(() => {
+                waker = null;
+                resolve();
+            }, Math.min(ms, 0x7fffffff));
+            waker = () => {
+                clearTimeout(timer);
+                resolve();
+            };
+        });
+    }
+    // A turn for the page: a message task, which (unlike a chained setTimeout) is not
+    // held back to 4 ms, and between which the browser draws and takes input.
+    const channel = new MessageChannel();
+    let turnDone = null;
+    channel.port1.onmessage = () => {
+        const done = turnDone;
+        turnDone = null;
+        if (done) done();
+    };
+    function yieldTurn() {
+        return new Promise((resolve) => {
+            turnDone = resolve;
+            channel.port2.postMessage(0);
+        });
+    }
+
+    // ---- The window and its canvas ----
+    let canvas = null, ctx = null, ratio = 1, clientWidth = 0, clientHeight = 0;
+
+    function setUpCanvas() {
+        ratio = window.devicePixelRatio || 1;
+        canvas.style.width = `${clientWidth}px`;
+        canvas.style.height = `${clientHeight}px`;
+        canvas.width = Math.round(clientWidth * ratio);
+        canvas.height = Math.round(clientHeight * ratio);
+        ctx = canvas.getContext("2d", { alpha: false });
+        ctx.setTransform(canvas.width / clientWidth, 0, 0, canvas.height / clientHeight, 0, 0);
+        ctx.imageSmoothingEnabled = false; // the pictures' pixels stay square when scaled
+        ctx.fillStyle = "#000";
+        ctx.fillRect(0, 0, clientWidth, clientHeight);
+        // Moved to a screen of another density, or zoomed: a sharp canvas again, repainted.
+        matchMedia(`(resolution: ${ratio}dppx)`).addEventListener(
+            "change",
+            () => {
+                setUpCanvas();
+                post(PageResized, 0, 0);
+            },
+            { once: true },
+        );
+    }
+
+    function createWindow(title, width, height) {
+        document.title = title;
+        $("caption-text").textContent = title;
+        canvas = $("client");
+        clientWidth = width;
+        clientHeight = height;
+        setUpCanvas();
+        running = true;
+    }
+    function showWindow() {
+        $("loading").hidden = true;
+        $("frame").hidden = false;
+        canvas.focus();
+    }
+    function destroyWindow() {
+        kelmoraPage.closeMenu();
+        $("frame").hidden = true;
+        running = false;
+    }
+
+    // ---- Painting: layout pixels, clipped to the paint's rectangles ----
+    const css = (c) => `rgb(${c & 255},${(c >> 8) & 255},${(c >> 16) & 255})`;
+
+    function beginPaint(rects, erase) {
+        ctx.save();
+        ctx.beginPath();
+        for (let i = 0; i < rects.length; i += 4)
+            ctx.rect(rects[i], rects[i + 1], rects[i + 2] - rects[i], rects[i + 3] - rects[i + 1]);
+        ctx.clip();
+        if (erase) {
+            ctx.fillStyle = "#000";
+            for (let i = 0; i < rects.length; i += 4)
+                ctx.fillRect(rects[i], rects[i + 1], rects[i + 2] - rects[i], rects[i + 3] - rects[i + 1]);
+        }
+    }
+    function endPaint() {
+        ctx.restore();
+    }
+    function fill(x, y, width, height, colour) {
+        ctx.fillStyle = css(colour);
+        ctx.fillRect(x, y, width, height);
+    }
+    function copy(id, srcX, srcY, width, height, x, y) {
+        const picture = pictureById[id];
+        if (picture) ctx.drawImage(picture.image, srcX, srcY, width, height, x, y, width, height);
+    }
+    // Horizontal and vertical lines as filled rows or columns; others pixel by pixel,
+    // all up to the pixel before the end point, as Windows draws them.
+    function line(x0, y0, x1, y1, colour) {
+        ctx.fillStyle = css(colour);
+        if (y0 === y1) return ctx.fillRect(Math.min(x0, x1 + 1), y0, Math.abs(x1 - x0), 1);
+        if (x0 === x1) return ctx.fillRect(x0, Math.min(y0, y1 + 1), 1, Math.abs(y1 - y0));
+        const steps = Math.max(Math.abs(x1 - x0), Math.abs(y1 - y0));
+        for (let i = 0; i < steps; ++i)
+            ctx.fillRect(x0 + Math.round(((x1 - x0) * i) / steps), y0 + Math.round(((y1 - y0) * i) / steps), 1, 1);
+    }
+    // Top-aligned lines, one per '\n', left or centred in the rectangle; the cell
+    // height is the line step. An opaque mode fills behind in white (Windows' default).
+    function text(string, fontId, colour, left, top, right, bottom, flags, opaque) {
+        const font = fonts[fontId] || defaultFont();
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(left, top, right - left, bottom - top);
+        ctx.clip();
+        ctx.font = font.css;
+        ctx.textBaseline = "alphabetic";
+        let y = top;
+        for (const part of string.split("\n")) {
+            const width = Math.round(ctx.measureText(part).width * font.scaleX);
+            const x = flags & 1 ? Math.trunc((left + right - width) / 2) : left;
+            if (opaque) fill(x, y, width, font.step, 0xffffff);
+            ctx.fillStyle = css(colour);
+            ctx.save();
+            ctx.translate(x, 0);
+            ctx.scale(font.scaleX, 1); // an asked-for average width
+            ctx.fillText(part, 0, y + font.ascent);
+            ctx.restore();
+            y += font.step;
+        }
+        ctx.restore();
+    }
+
+    // ---- Fonts: the cell height asked for, as Windows takes a positive height ----
+    const fonts = [null];
+    let fallbackFont = null;
+    const familyList = (family) => `"${family}", "IPAGothic", "MS Gothic", sans-serif`;
+
+    // The cell as Windows and FreeType count it: the ascent and the descent from the
+    // font's Windows figures, each rounded up to whole pixels (the browser's own
+    // figures give a smaller cell, so texts would come out larger than elsewhere).
+    function makeFont(family, weight, size, width) {
+        const probe = document.createElement("canvas").getContext("2d");
+        probe.font = `${weight} ${size}px ${familyList(family)}`;
+        const known = fontMetrics[family];
+        const measured = probe.measureText("あ");
+        const ascent = known ? Math.ceil(size * known.ascent) : Math.round(measured.fontBoundingBoxAscent);
+        const descent = known ? Math.ceil(size * known.descent) : Math.round(measured.fontBoundingBoxDescent);
+        const natural = probe.measureText("x").width; // a half-width glyph: Windows' average
+        return { css: probe.font, ascent, step: ascent + descent, scaleX: width > 0 && natural > 0 ? width / natural : 1 };
+    }
+    function createFont(height, width, weight, face) {
+        const family = /明朝|Mincho/i.test(face) ? "KelmoraMincho" : "KelmoraGothic";
+        const bold = weight >= 600 ? "bold" : "normal"; // as Windows emboldens
+        let font = makeFont(family, bold, Math.abs(height) || 16, width);
+        // The largest pixel size whose cell (ascent + descent) is no taller than asked.
+        for (let size = height; height > 0 && size > 1; --size) {
+            font = makeFont(family, bold, size, width);
+            if (font.step <= height) break;
+        }
+        fonts.push(font);
+        return fonts.length - 1;
+    }
+    function defaultFont() {
+        if (!fallbackFont) fallbackFont = makeFont("KelmoraGothic", "normal", 16, 0);
+        return fallbackFont;
+    }
+    function picture(name) {
+        return pictures.get(name) || null;
+    }
+
+    // ---- Sound: a short falling tone, once the browser allows audio ----
+    let audio = null;
+    function unlockAudio() {
+        if (audio || !window.AudioContext) return;
+        audio = new AudioContext();
+    }
+    function beep() {
+        if (!audio) return;
+        if (audio.state === "suspended") audio.resume();
+        const tone = audio.createOscillator();
+        const level = audio.createGain();
+        const t = audio.currentTime;
+        tone.type = "triangle";
+        tone.frequency.setValueAtTime(880, t);
+        tone.frequency.exponentialRampToValueAtTime(440, t + 0.15);
+        level.gain.setValueAtTime(0.25, t);
+        level.gain.exponentialRampToValueAtTime(0.001, t + 0.2);
+        tone.connect(level).connect(audio.destination);
+        tone.start(t);
+        tone.stop(t + 0.2);
+    }
+
+    // ---- The single-instance guard: a Web Lock, held until released or the page goes ----
+    let releaseHeldLock = null;
+    function takeLock(name) {
+        if (!navigator.locks) return Promise.resolve(0);
+        return new Promise((resolve) => {
+            navigator.locks
+                .request(name, { ifAvailable: true }, (lock) => {
+                    if (!lock) return resolve(2);
+                    resolve(1);
+                    return new Promise((release) => (releaseHeldLock = release));
+                })
+                .catch(() => resolve(0));
+        });
+    }
+    function releaseLock() {
+        if (releaseHeldLock) releaseHeldLock();
+        releaseHeldLock = null;
+    }
+    // The program's "path": the page's address, its file name filled in.
+    function programPath() {
+        const path = location.origin + location.pathname;
+        return path.endsWith("/") ? `${path}index.html` : path;
+    }
+
+    // ---- Records: IndexedDB gets the file system's state after every write ----
+    function saveRecords() {
+        if (recordsLoadError) return Promise.resolve(`IndexedDB unavailable: ${recordsLoadError}`);
+        return new Promise((resolve) =>
+            FS.syncfs(false, (error) => resolve(error ? `IndexedDB: ${error.message || error}` : "")),
+        );
+    }
+
+    // ---- The end: the game closed (Esc, Yes) or refused to start (another tab) ----
+    function ended(exitCode, refused) {
+        running = false;
+        over = true;
+        kelmoraPage.closeMenu();
+        $("loading").hidden = true;
+        $("frame").hidden = true;
+        $(refused ? "ended-refused" : "ended-closed").hidden = false;
+        $("ended").hidden = false;
+        $("restart").focus();
+        document.body.dataset.exitCode = String(exitCode);
+    }
+
+    document.addEventListener("visibilitychange", () => post(PageVisibility, document.hidden ? 1 : 0, 0));
+    window.addEventListener("beforeunload", (event) => {
+        if (!running) return;
+        event.preventDefault(); // the browser asks: leaving loses what was not saved
+        event.returnValue = "";
+    });
+    window.addEventListener("DOMContentLoaded", () => {
+        $("restart").addEventListener("click", () => location.reload());
+    });
+
+    return {
+        start, nextEvent, wait, yieldTurn,
+        decode: (heap, at) => {
+            let end = at;
+            while (heap[end]) ++end;
+            return decoder.decode(heap.subarray(at, end));
+        },
+        createWindow, showWindow, destroyWindow,
+        beginPaint, endPaint, fill, copy, line, text, createFont, picture,
+        beep, takeLock, releaseLock, programPath, saveRecords, ended,
+        // For kelmora-input.js:
+        decoder, post, wake, unlockAudio, running: () => running, over: () => over,
+    };
+})();
+
+var Module = {
+    preRun: [kelmoraPage.start],
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+};

@@ -1,0 +1,93 @@
+// The browser backend (emscripten, a static site): the core, unchanged, in a page.
+//
+// The six rules of platform.h, and how this backend keeps them:
+//  1. order: one C++ loop (web_loop.cpp) takes, each turn, the oldest queued input,
+//     else a paint (region set, page visible), else the most overdue timer; a timer
+//     that fell behind ticks once; invalidations merge into one region.
+//  2. clipping: the canvas is the retained picture; a paint is clipped to the
+//     region's rectangles; a new window and a restored page start erased to black.
+//  3. a paint without beginPaint leaves the region, and is delivered again.
+//  4. a hidden page is the minimised window: no paints; visible again, all of the
+//     client area is invalid and erased.
+//  5. messageBox is an HTML <dialog> while the same loop runs (Asyncify suspends
+//     it whenever it waits), dropping the window's input until the answer is in.
+//  6. destroyWindow sends MsgDestroy before it returns; postQuit ends the loop, and
+//     the page then shows that the game has ended, with a way to start again.
+// Service groups: window and menu (web_window.cpp: HTML frame and menu bar, Alt
+// mnemonics, MsgInitMenuPopup before a drop-down opens); paint, fonts, pictures
+// (web_paint.cpp: canvas 2D at the device pixel ratio, fillText of CP932 decoded by
+// TextDecoder); time (web_loop.cpp: performance.now); boxes, sound, process,
+// records (web_system.cpp: <dialog>, WebAudio, a Web Lock, myscore.ini through the
+// portable INI code in IndexedDB, saved after each write).
+// Cannot: ask before the tab closes: a closing page gets no time for a box (no
+// nested loop can run there), so the game's close question cannot be asked and
+// what it had not saved is lost; the browser's own "leave the page?" stands in.
+// Nor move or minimise the browser window, nor turn an input method off.
+//
+// This header: the backend's one state record and the helpers its files call on
+// each other: web_loop.cpp, web_window.cpp, web_paint.cpp, web_system.cpp,
+// web_testing.cpp (the test seam), main.cpp (the entry). The page's side of every
+// call is page/kelmora-page.js and page/kelmora-input.js. Nothing outside the
+// backend includes this.
+// Depends on: emscripten (Asyncify, EM_JS, IDBFS), the page script.
+#pragma once
+
+#include <platform/platform.h>
+
+#include <vector>
+
+using WindowProc = int32_t (*)(Window, uint32_t, uintptr_t, intptr_t);
+
+// The pointees of the contract's handles (the painting ones live in web_paint.cpp).
+struct PlatformWindow {};
+struct PlatformInstance {};
+struct PlatformMenu {};
+
+// Events the page queues beside the core's own messages: they ask the backend itself.
+enum PageEvent : uint32_t {
+    PageOpenDropDown = 1000, // wParam: the drop-down's position on the bar
+    PageVisibility,          // wParam: 1 hidden, 0 visible
+    PageResized,             // the device pixel ratio changed: the canvas was remade
+};
+
+struct WebTimer {
+    uint32_t id = 0;
+    uint32_t period = 0;
+    double due = 0; // page milliseconds of the next tick
+};
+
+struct WebBackend {
+    WindowProc windowProc = mainWindowProc; // tests may route events elsewhere
+    bool classRegistered = false;
+    const MenuEntry* menuTable = nullptr;
+    int menuCount = 0;
+
+    PlatformWindow window;
+    PlatformInstance instance;
+    PlatformMenu menu;
+    bool alive = false;        // between createWindow and destroyWindow
+    bool visible = false;      // shown (showWindow) and the page not hidden
+    bool hidden = false;       // the page is hidden: the window counts as minimised
+    Rect outer = {0, 0, 0, 0}; // as moveWindow left it; the page centres the frame itself
+    int clientWidth = 0, clientHeight = 0;
+
+    std::vector<Rect> region; // pending update region: the union of these
+    bool erasePending = false;
+    int paintsDelivered = 0;
+
+    std::vector<WebTimer> timers;
+    int boxDepth = 0; // message boxes up: the window's input is dropped
+    bool quitPosted = false;
+    int quitCode = 0;
+    bool guardHeld = false;
+};
+
+extern WebBackend web;
+
+// web_loop.cpp
+int32_t dispatch(uint32_t message, uintptr_t wParam, intptr_t lParam);
+// The loop: runs until postQuit, or, for a box (non-zero), until its answer is in.
+int runLoop(int box);
+void invalidateAll(bool erase);
+// web_window.cpp
+void openDropDown(int position); // after the core's enabling rules

@@ -1,0 +1,208 @@
+// Browser backend: painting into the canvas, fonts and pictures.
+//
+// Implements: beginPaint, endPaint, copySurface, selectFont, setTextColour,
+// setTransparentMode, restoreMode, drawText, makePen, selectPen, deletePen, drawLine,
+// createFont, deleteFont, loadPicture, releasePicture.
+// How: the canvas is the retained picture (the browser never asks for a repaint); a
+// paint is a canvas state clipped to the rectangles of the update region that
+// beginPaint validates, and each text is clipped again to its own rectangle. The
+// canvas has the device's pixels (devicePixelRatio), drawn in layout pixels through
+// the canvas transform, so texts are sharp and pictures are scaled without blur.
+// Texts are decoded from CP932 by the page (TextDecoder 'shift_jis', which is
+// CP932 in browsers) and drawn with fillText in the site's own fonts; pictures are
+// the site's PNGs, decoded before the core starts.
+// Cannot: give a font wider or narrower glyphs: an asked-for average width is a
+// horizontal scale of the text.
+// Depends on: emscripten (EM_JS), the page script (kelmora-page.js).
+#include <platform/web/web_internal.h>
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+// The pointees of the painting handles.
+struct PlatformFont {
+    int id; // the page's font
+};
+struct PlatformSurface {
+    int id; // the page's decoded picture
+    int width, height;
+};
+struct PlatformPen {
+    Colour colour;
+};
+struct PlatformPaint {
+    std::vector<Rect> clip; // the validated region
+    Font font = nullptr;
+    Colour colour = 0;
+    bool transparent = false;
+    Pen pen = nullptr;
+};
+
+namespace {
+
+constexpr int modeOpaque = 1; // Windows' background modes
+constexpr int modeTransparent = 2;
+
+// clang-format off
+EM_JS(void, pageBeginPaint, (const int32_t* rects, int count, int erase), {
+    kelmoraPage.beginPaint(HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count), erase != 0);
+});
+EM_JS(void, pageEndPaint, (), { kelmoraPage.endPaint(); });
+EM_JS(void, pageFill, (int x, int y, int width, int height, int colour), {
+    kelmoraPage.fill(x, y, width, height, colour);
+});
+EM_JS(void, pageCopy, (int picture, int srcX, int srcY, int width, int height, int x, int y), {
+    kelmoraPage.copy(picture, srcX, srcY, width, height, x, y);
+});
+EM_JS(void, pageText, (const char* text, int font, int colour, const int32_t* rc, int flags, int opaque), {
+    const r = HEAP32.subarray(rc >> 2, (rc >> 2) + 4);
+    kelmoraPage.text(kelmoraPage.decode(HEAPU8, text), font, colour, r[0], r[1], r[2], r[3], flags, opaque != 0);
+});
+EM_JS(void, pageLine, (int x0, int y0, int x1, int y1, int colour), {
+    kelmoraPage.line(x0, y0, x1, y1, colour);
+});
+EM_JS(int, pageCreateFont, (int height, int width, int weight, const char* face), {
+    return kelmoraPage.createFont(height, width, weight, kelmoraPage.decode(HEAPU8, face));
+});
+EM_JS(int, pagePicture, (const char* name, int32_t* size), {
+    const picture = kelmoraPage.picture(UTF8ToString(name));
+    if (!picture) return 0;
+    HEAP32[size >> 2] = picture.width; HEAP32[(size >> 2) + 1] = picture.height;
+    return picture.id;
+});
+// clang-format on
+
+Rect intersect(const Rect& a, const Rect& b) {
+    return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+bool empty(const Rect& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
+
+int colourValue(Colour colour) {
+    return int(colour & 0xFFFFFF);
+}
+
+} // namespace
+
+PaintDc beginPaint(Window window, Rect* rcPaint) {
+    *rcPaint = Rect{0, 0, 0, 0};
+    if (!windowExists(window)) return nullptr;
+    auto* dc = new PlatformPaint;
+    dc->clip.swap(web.region);
+    bool erase = web.erasePending;
+    web.erasePending = false;
+    if (!dc->clip.empty()) {
+        Rect box = dc->clip.front();
+        for (const Rect& r : dc->clip)
+            box = Rect{std::min(box.left, r.left), std::min(box.top, r.top),
+                       std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
+        *rcPaint = box;
+    }
+    pageBeginPaint(&dc->clip.data()->left, int(dc->clip.size()), erase ? 1 : 0);
+    return dc;
+}
+
+void endPaint(Window, PaintDc dc) {
+    if (!dc) return;
+    pageEndPaint();
+    delete dc;
+}
+
+// Piece by piece of the region, so a picture is only decoded where it shows; what
+// lies outside the picture (or all of it, for a null one) is black.
+void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source, int srcX,
+                 int srcY) {
+    if (!dc || width <= 0 || height <= 0) return;
+    Rect target{x, y, x + width, y + height};
+    Rect available =
+        source ? Rect{x - srcX, y - srcY, x - srcX + source->width, y - srcY + source->height}
+               : Rect{0, 0, 0, 0};
+    for (const Rect& part : dc->clip) {
+        Rect piece = intersect(target, part);
+        if (empty(piece)) continue;
+        Rect shown = intersect(piece, available);
+        if (empty(shown) || shown.left != piece.left || shown.top != piece.top ||
+            shown.right != piece.right || shown.bottom != piece.bottom)
+            pageFill(piece.left, piece.top, piece.right - piece.left, piece.bottom - piece.top, 0);
+        if (!empty(shown))
+            pageCopy(source->id, shown.left - x + srcX, shown.top - y + srcY,
+                     shown.right - shown.left, shown.bottom - shown.top, shown.left, shown.top);
+    }
+}
+
+Font selectFont(PaintDc dc, Font font) {
+    if (!dc) return nullptr;
+    Font previous = dc->font;
+    dc->font = font;
+    return previous;
+}
+
+void setTextColour(PaintDc dc, Colour colour) {
+    if (dc) dc->colour = colour;
+}
+
+int setTransparentMode(PaintDc dc) {
+    if (!dc) return modeOpaque;
+    int previous = dc->transparent ? modeTransparent : modeOpaque;
+    dc->transparent = true;
+    return previous;
+}
+
+void restoreMode(PaintDc dc, int mode) {
+    if (dc) dc->transparent = mode == modeTransparent;
+}
+
+// Texts wholly outside the region are skipped; the page clips the rest to rc.
+void drawText(PaintDc dc, const char* text, const Rect& rc, uint32_t flags) {
+    if (!dc || !text || !*text) return;
+    bool shows = false;
+    for (const Rect& part : dc->clip)
+        shows = shows || !empty(intersect(part, rc));
+    if (!shows) return;
+    pageText(text, dc->font ? dc->font->id : 0, colourValue(dc->colour), &rc.left, int(flags),
+             dc->transparent ? 0 : 1);
+}
+
+Pen makePen(Colour colour) {
+    return new PlatformPen{colour};
+}
+
+Pen selectPen(PaintDc dc, Pen pen) {
+    if (!dc) return nullptr;
+    Pen previous = dc->pen;
+    dc->pen = pen;
+    return previous;
+}
+
+void deletePen(Pen pen) {
+    delete pen;
+}
+
+void drawLine(PaintDc dc, int x0, int y0, int x1, int y1) {
+    if (!dc || (x0 == x1 && y0 == y1)) return;
+    pageLine(x0, y0, x1, y1, dc->pen ? colourValue(dc->pen->colour) : 0);
+}
+
+Font createFont(int height, int width, int weight, int, const char* face) {
+    return new PlatformFont{pageCreateFont(height, width, weight, face ? face : "")};
+}
+
+void deleteFont(Font font) {
+    delete font;
+}
+
+Surface loadPicture(Instance, const char* name) {
+    if (!name) return nullptr;
+    int32_t size[2] = {0, 0};
+    int id = pagePicture(name, size);
+    return id ? new PlatformSurface{id, size[0], size[1]} : nullptr;
+}
+
+void releasePicture(Surface surface) {
+    delete surface;
+}

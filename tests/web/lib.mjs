@@ -1,0 +1,136 @@
+// Shared by the browser tests: the site on a local static server, headless Chromium
+// driven by puppeteer-core, and pixel checks of the canvas against the pictures.
+//   serveSite(dir)            python3 -m http.server on 127.0.0.1; {url, stop}
+//   launchBrowser()           Debian's chromium, a fresh profile; {browser, close}
+//   openGame(browser, url)    a tab with the game started; its page
+//   canvasPixels(page)        the canvas' RGBA pixels {width, height, data}
+//   picture(name)             res/NAME.bmp as {width, height, rgb(x, y)}
+//   countColour(shot, rect, rgb, ref)   pixels near that colour, beyond the picture's
+//   differing(shot, ref, rect, outside) pixels that differ from the picture
+//   waitFor(what, seconds, check)       polls check() until it is true
+import { spawn, execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const client = { width: 634, height: 434 };
+
+export function serveSite(dir) {
+    return new Promise((resolve, reject) => {
+        const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir], {
+            stdio: ["ignore", "pipe", "pipe"],
+        });
+        let output = "";
+        const found = (data) => {
+            output += data;
+            const match = /port (\d+)/.exec(output);
+            if (match) resolve({ url: `http://127.0.0.1:${match[1]}/`, stop: () => server.kill() });
+        };
+        server.stdout.on("data", found);
+        server.stderr.on("data", () => {});
+        server.on("exit", (code) => reject(new Error(`the static server ended (${code}): ${output}`)));
+    });
+}
+
+export async function launchBrowser(options = {}) {
+    const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
+    const profile = mkdtempSync(path.join(tmpdir(), "kelmora-chromium-"));
+    const args = ["--headless=new", "--disable-gpu", "--disable-background-networking",
+        "--disable-component-update", "--disable-sync", "--no-first-run", `--user-data-dir=${profile}`,
+        "--autoplay-policy=no-user-gesture-required"];
+    if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+    const browser = await puppeteer.launch({
+        executablePath, headless: true, args, defaultViewport: { width: 800, height: 600, deviceScaleFactor: options.scale || 1 },
+    });
+    return {
+        browser,
+        close: async () => {
+            await browser.close();
+            rmSync(profile, { recursive: true, force: true });
+        },
+    };
+}
+
+export async function openGame(browser, url, page) {
+    page = page || (await browser.newPage());
+    page.errors = [];
+    page.on("pageerror", (error) => page.errors.push(String(error)));
+    page.on("console", (message) => {
+        if (message.type() === "error") page.errors.push(message.text());
+    });
+    page.on("dialog", (dialog) => dialog.accept()); // the browser's "leave the page?"
+    await page.goto(url);
+    return page;
+}
+
+export async function canvasPixels(page) {
+    const { width, height, base64 } = await page.evaluate(() => {
+        const canvas = document.getElementById("client");
+        const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+        let binary = "";
+        for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode(...data.subarray(i, i + 0x8000));
+        return { width: canvas.width, height: canvas.height, base64: btoa(binary) };
+    });
+    const data = Buffer.from(base64, "base64");
+    return { width, height, data, rgb: (x, y) => [...data.subarray((y * width + x) * 4, (y * width + x) * 4 + 3)] };
+}
+
+const pictures = new Map();
+export function picture(name) {
+    if (!pictures.has(name)) {
+        const bytes = readFileSync(path.join(repo, "res", `${name}.bmp`));
+        const offset = bytes.readUInt32LE(10), width = bytes.readInt32LE(18), height = bytes.readInt32LE(22);
+        const stride = (width * 3 + 3) & ~3;
+        const rgb = (x, y) => {
+            const at = offset + (height - 1 - y) * stride + x * 3;
+            return [bytes[at + 2], bytes[at + 1], bytes[at]];
+        };
+        pictures.set(name, { width, height, rgb });
+    }
+    return pictures.get(name);
+}
+
+const near = (a, b, fuzz) => Math.abs(a[0] - b[0]) <= fuzz && Math.abs(a[1] - b[1]) <= fuzz && Math.abs(a[2] - b[2]) <= fuzz;
+
+// Pixels close to rgb inside rect [x, y, w, h], less those the picture has there.
+export function countColour(shot, rect, rgb, ref, fuzz = 50) {
+    let count = 0;
+    const [x0, y0, w, h] = rect;
+    for (let y = y0; y < y0 + h; ++y)
+        for (let x = x0; x < x0 + w; ++x) {
+            if (near(shot.rgb(x, y), rgb, fuzz)) ++count;
+            if (ref && near(ref.rgb(x, y), rgb, fuzz)) --count;
+        }
+    return count;
+}
+
+// Pixels of the shot unlike the picture's: inside rect, or with outside, everywhere else.
+export function differing(shot, ref, rect = [0, 0, client.width, client.height], outside = false) {
+    let count = 0;
+    const [x0, y0, w, h] = rect;
+    for (let y = 0; y < client.height; ++y)
+        for (let x = 0; x < client.width; ++x) {
+            const inside = x >= x0 && x < x0 + w && y >= y0 && y < y0 + h;
+            if (inside !== outside && !near(shot.rgb(x, y), ref.rgb(x, y), 0)) ++count;
+        }
+    return count;
+}
+
+export function blackShare(shot) {
+    let black = 0;
+    for (let i = 0; i < shot.data.length; i += 4) if (!shot.data[i] && !shot.data[i + 1] && !shot.data[i + 2]) ++black;
+    return black / (shot.data.length / 4);
+}
+
+export async function waitFor(what, seconds, check) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+        const result = await check();
+        if (result) return result;
+        if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+}
