@@ -31,7 +31,6 @@ add_library(kelmora-core STATIC ${converted})
 target_include_directories(kelmora-core PUBLIC ${KELMORA_CP932_SRC} src)
 target_compile_options(kelmora-core PRIVATE ${KELMORA_WEB_FLAGS})
 
-file(GLOB KELMORA_INI_SOURCES CONFIGURE_DEPENDS src/platform/ini/*.cpp)
 add_library(kelmora-ini STATIC ${KELMORA_INI_SOURCES})
 target_include_directories(kelmora-ini PUBLIC src)
 target_compile_options(kelmora-ini PRIVATE ${KELMORA_WARNINGS})

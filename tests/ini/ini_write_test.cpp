@@ -1,6 +1,10 @@
 // Writing values: one edit to the file, every other byte as it was.
 #include "ini_files.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 using namespace std::string_literals;
 
 namespace {
@@ -117,6 +121,23 @@ TEST_F(IniWrite, KeepsTheFilesPermissions) {
     char error[128];
     ASSERT_TRUE(iniWrite(at("f.ini").c_str(), "s", "k", "2", error, sizeof error)) << error;
     EXPECT_EQ(std::filesystem::status(at("f.ini")).permissions(), std::filesystem::perms(0640));
+}
+
+// A new file under a mask that takes everything (emscripten reports 0777) is still
+// its owner's to rewrite: the second key's write must not find it read-only.
+TEST_F(IniWrite, NewFileStaysWritableWhateverTheMask) {
+#ifdef _WIN32
+    GTEST_SKIP() << "file modes are POSIX's";
+#else
+    mode_t mask = umask(0777);
+    char error[128];
+    bool first = iniWrite(at("f.ini").c_str(), "s", "0", "1", error, sizeof error);
+    bool second = iniWrite(at("f.ini").c_str(), "s", "1", "2", error, sizeof error);
+    umask(mask);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(second) << error;
+    EXPECT_EQ(readBytes(at("f.ini")), "[s]\n0=1\n1=2\n");
+#endif
 }
 
 TEST_F(IniWrite, WritesThroughASymbolicLink) {

@@ -60,12 +60,14 @@ void removeLeftovers(const fs::path& target) {
     }
 }
 
-// The mode a newly made file gets: what open(..., 0666) would give it. Reading
-// the mask sets it for a moment; the records are written from one thread.
+// The mode a newly made file gets: what open(..., 0666) would give it, but always
+// readable and writable by its owner, or the next write would find it read-only (a
+// mask of 0777, which emscripten reports, would leave it so). Reading the mask sets
+// it for a moment; the records are written from one thread.
 mode_t newFileMode() {
     mode_t mask = umask(0);
     umask(mask);
-    return 0666 & ~mask;
+    return (0666 & ~mask) | S_IRUSR | S_IWUSR;
 }
 
 } // namespace
