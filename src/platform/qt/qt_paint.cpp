@@ -5,7 +5,8 @@
 // createFont, deleteFont, loadPicture, releasePicture.
 // How: a paint is a QPainter on the backend's own QImage of the client area, clipped
 // to the update region that beginPaint validates (the region, not its bounding box);
-// endPaint asks Qt to show the changed part. Fonts are QFonts whose pixel size gives
+// endPaint asks Qt to show only what the paint drew (a wipe frame's 24 rows, not the
+// whole region). Fonts are QFonts whose pixel size gives
 // the cell height asked for; pictures are QImages from the program's Qt resources.
 // Cannot: render a face that is not installed; the Japanese fallbacks stand in for
 // MS Gothic and MS Mincho, and without any of them Qt's default face is used.
@@ -39,6 +40,7 @@ struct PlatformPen {
 struct PlatformPaint {
     QPainter painter; // on the retained image, clipped to the validated region
     QRegion clip;
+    QRegion drawn; // what the paint changed, within clip: all that endPaint shows
     Font font = nullptr;
     QColor colour = Qt::black;
     bool transparent = false;
@@ -106,7 +108,10 @@ PaintDc beginPaint(Window window, Rect* rcPaint) {
     dc->clip = clip;
     if (dc->painter.begin(&qtState.image)) {
         dc->painter.setClipRegion(clip);
-        if (erase) dc->painter.fillRect(box, Qt::black);
+        if (erase) {
+            dc->painter.fillRect(box, Qt::black);
+            dc->drawn = clip;
+        }
     }
     return dc;
 }
@@ -114,7 +119,7 @@ PaintDc beginPaint(Window window, Rect* rcPaint) {
 void endPaint(Window window, PaintDc dc) {
     if (!dc) return;
     if (dc->painter.isActive()) dc->painter.end();
-    if (windowExists(window)) window->area->update(dc->clip);
+    if (windowExists(window) && !dc->drawn.isEmpty()) window->area->update(dc->drawn);
     delete dc;
 }
 
@@ -131,6 +136,7 @@ void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source
     for (const QRect& part : dc->clip) {
         QRect piece = target & part;
         if (piece.isEmpty()) continue;
+        dc->drawn += piece;
         QRect fromPicture = piece.translated(offset) & available;
         if (fromPicture != piece.translated(offset)) painter.fillRect(piece, Qt::black);
         if (!fromPicture.isEmpty())
@@ -170,6 +176,7 @@ void drawText(PaintDc dc, const char* text, const Rect& rc, uint32_t flags) {
     // the rest to region and rectangle at once (often one rectangle, the fast path).
     QRegion clip = dc->clip.intersected(rectOf(rc));
     if (clip.isEmpty()) return;
+    dc->drawn += clip;
     QPainter& painter = dc->painter;
     QFont font = dc->font ? dc->font->font : QFont();
     QFontMetrics metrics(font);
@@ -212,10 +219,16 @@ void drawLine(PaintDc dc, int x0, int y0, int x1, int y1) {
     QColor colour = dc->pen ? dc->pen->colour : QColor(Qt::black);
     QPainter& painter = dc->painter;
     if (y0 == y1) {
-        painter.fillRect(QRect(std::min(x0, x1 + 1), y0, std::abs(x1 - x0), 1), colour);
+        QRect row(std::min(x0, x1 + 1), y0, std::abs(x1 - x0), 1);
+        painter.fillRect(row, colour);
+        dc->drawn += dc->clip.intersected(row);
     } else if (x0 == x1) {
-        painter.fillRect(QRect(x0, std::min(y0, y1 + 1), 1, std::abs(y1 - y0)), colour);
+        QRect column(x0, std::min(y0, y1 + 1), 1, std::abs(y1 - y0));
+        painter.fillRect(column, colour);
+        dc->drawn += dc->clip.intersected(column);
     } else {
+        dc->drawn += dc->clip.intersected(QRect(QPoint(std::min(x0, x1), std::min(y0, y1)),
+                                                QPoint(std::max(x0, x1), std::max(y0, y1))));
         int dx = x1 - x0, dy = y1 - y0;
         bool wide = std::abs(dx) >= std::abs(dy);
         int steps = (wide ? std::abs(dx) : std::abs(dy)) - 1;

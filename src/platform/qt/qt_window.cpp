@@ -92,6 +92,9 @@ class DrawArea final : public QWidget {
     }
     // Tab and Shift+Tab belong to the game, not to focus navigation.
     bool focusNextPrevChild(bool) override { return false; }
+    // The picture does not change with the focus: no repaint (QWidget's would push it all).
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
 };
 
 class MainFrame final : public QMainWindow {
