@@ -15,6 +15,7 @@
 #include <platform/qt/qt_testing.h>
 
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -26,13 +27,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 // The pointees of the painting handles.
 struct PlatformFont {
     QFont font;
 };
 struct PlatformSurface {
-    QImage image; // RGB32, the picture's own size
+    QString resource; // where the picture is, until it is first copied from
+    QImage image;     // RGB32, the picture's own size; decoded at its first use
+    bool decoded = false;
 };
 struct PlatformPen {
     QColor colour;
@@ -92,6 +96,19 @@ void warnOnceIfMissing(const QFont& font, const QStringList& families) {
                  qPrintable(families.join(", ")), qPrintable(QFontInfo(font).family()));
 }
 
+// A picture is decoded when it is first copied from, not at window set-up: the
+// title's first paint (a closing frame of lines) needs none, and a picture never
+// shown costs no memory.
+const QImage& pictureImage(Surface surface) {
+    if (!surface->decoded) {
+        surface->decoded = true;
+        QImage image(surface->resource);
+        if (!image.isNull()) surface->image = image.convertToFormat(QImage::Format_RGB32);
+        malloc_trim(0); // the decoder's buffers, freed, go back to the system
+    }
+    return surface->image;
+}
+
 } // namespace
 
 PaintDc beginPaint(Window window, Rect* rcPaint) {
@@ -129,7 +146,8 @@ void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source
                  int srcY) {
     if (!dc || !dc->painter.isActive() || width <= 0 || height <= 0) return;
     QRect target(x, y, width, height);
-    QRect available = source ? QRect(srcX, srcY, width, height) & source->image.rect() : QRect();
+    const QImage* picture = source ? &pictureImage(source) : nullptr;
+    QRect available = picture ? QRect(srcX, srcY, width, height) & picture->rect() : QRect();
     QPoint offset(srcX - x, srcY - y);
     QPainter& painter = dc->painter;
     painter.setClipping(false);
@@ -140,7 +158,7 @@ void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source
         QRect fromPicture = piece.translated(offset) & available;
         if (fromPicture != piece.translated(offset)) painter.fillRect(piece, Qt::black);
         if (!fromPicture.isEmpty())
-            painter.drawImage(fromPicture.translated(-offset), source->image, fromPicture);
+            painter.drawImage(fromPicture.translated(-offset), *picture, fromPicture);
     }
     painter.setClipping(true);
 }
@@ -266,11 +284,12 @@ void deleteFont(Font font) {
     delete font;
 }
 
+// Only checks that the picture is there; pictureImage decodes it when first needed.
 Surface loadPicture(Instance, const char* name) {
     if (!name) return nullptr;
-    QImage image(":/res/" + QString::fromLatin1(name).toLower() + ".bmp");
-    if (image.isNull()) return nullptr;
-    return new PlatformSurface{image.convertToFormat(QImage::Format_RGB32)};
+    QString resource = ":/res/" + QString::fromLatin1(name).toLower() + ".bmp";
+    if (!QFile::exists(resource)) return nullptr;
+    return new PlatformSurface{resource, QImage(), false};
 }
 
 void releasePicture(Surface surface) {
