@@ -31,7 +31,10 @@
 
 // The pointees of the painting handles.
 struct PlatformFont {
-    QFont font;
+    int height = 0, width = 0, weight = 0;
+    QString face;
+    QFont font; // made from the above at its first use
+    bool made = false;
 };
 struct PlatformSurface {
     QString resource; // where the picture is, until it is first copied from
@@ -52,6 +55,8 @@ struct PlatformPaint {
 };
 
 namespace {
+
+const QFont& fontOf(Font font); // the QFont, made at its first use
 
 constexpr int modeOpaque = 1; // Windows' background modes
 constexpr int modeTransparent = 2;
@@ -196,7 +201,7 @@ void drawText(PaintDc dc, const char* text, const Rect& rc, uint32_t flags) {
     if (clip.isEmpty()) return;
     dc->drawn += clip;
     QPainter& painter = dc->painter;
-    QFont font = dc->font ? dc->font->font : QFont();
+    QFont font = dc->font ? fontOf(dc->font) : QFont();
     QFontMetrics metrics(font);
     int step = metrics.ascent() + metrics.descent();
     painter.save();
@@ -260,10 +265,12 @@ void drawLine(PaintDc dc, int x0, int y0, int x1, int y1) {
     }
 }
 
+namespace {
+
 // A positive height is the cell height (ascent + descent), a negative one the
 // character height; a width asks for that average character width.
-Font createFont(int height, int width, int weight, int, const char* face) {
-    QStringList families = familiesFor(fromCp932(face ? face : ""));
+QFont makeQFont(int height, int width, int weight, const QString& face) {
+    QStringList families = familiesFor(face);
     QFont font;
     font.setFamilies(families);
     font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
@@ -277,7 +284,24 @@ Font createFont(int height, int width, int weight, int, const char* face) {
         if (natural > 0) font.setStretch(std::clamp(int(100.0 * width / natural + 0.5), 1, 4000));
     }
     warnOnceIfMissing(font, families);
-    return new PlatformFont{font};
+    return font;
+}
+
+// A font is matched and measured when it is first drawn with, not at window set-up:
+// the title's first paint draws no text, and the play screen's Mincho face is not
+// opened until a game.
+const QFont& fontOf(Font font) {
+    if (!font->made) {
+        font->made = true;
+        font->font = makeQFont(font->height, font->width, font->weight, font->face);
+    }
+    return font->font;
+}
+
+} // namespace
+
+Font createFont(int height, int width, int weight, int, const char* face) {
+    return new PlatformFont{height, width, weight, fromCp932(face ? face : ""), QFont(), false};
 }
 
 void deleteFont(Font font) {
@@ -297,5 +321,5 @@ void releasePicture(Surface surface) {
 }
 
 QFont qtFont(Font font) {
-    return font ? font->font : QFont();
+    return font ? fontOf(font) : QFont();
 }
