@@ -104,15 +104,13 @@ sample title30
 if [ "$scenario" = game ]; then
     focus_program_window
     sleep 0.5
-    full=' 0 19 634 434 ' # a flush of the whole client area: the target's full paint
 
     # Ten wipes back to back: title -> records -> title ...; each is 41 frames (24 rows
     # each) and the target's full paint.
     sample wipes0
     for _ in $(seq 10); do
-        before=$(grep -c -- "$full" "$log" || true)
         xdotool key space
-        wait_for "$full" 10 $((before + 1))
+        sleep 2.3 # 41 frames 50 ms apart after the next tick, then the target's paint
     done
     sample wipes1
 

@@ -242,6 +242,8 @@ def in_process(runs, p):
 
 def whole_process(runs, p):
     programs = [("kelmora", "KelmoraTyping"), ("tipp10", "TIPP10"), ("klavaro", "Klavaro")]
+    if os.path.isdir(os.path.join(runs, "before-1")):  # bench/run with BEFORE=...
+        programs.insert(0, ("before", "before"))
     sessions = {}
     for key, _ in programs:
         sessions[key] = [Session(os.path.join(runs, d)) for d in sorted(os.listdir(runs))
@@ -264,12 +266,22 @@ def whole_process(runs, p):
     p(f"== Whole process in Xvfb, no window manager: the first screen (median of {n} runs each,")
     p("   taken in turns; the first start with an empty home is apart, below)")
     header = "".join(f"{name:>16s}" for _, name in programs)
+    if any(key == "before" for key, _ in programs):
+        p("   'before': the build given as BEFORE, run in the same turns; targets and ratios")
+        p("   are today's build's (KelmoraTyping)")
     p(f"   {'':34s}{header}   ratio to TIPP10, Klavaro   target")
     # The game's own key to screen: the letters typed in play (Tab on the title draws
     # nothing); the peers': Tab moving their focus on their first screen.
-    game_keys = game.key_latencies()
-    table["kelmora"] = [dict(f, key50=percentile(game_keys, 0.5), key99=percentile(game_keys, 0.99),
-                             keys=len(game_keys)) for f in table["kelmora"]]
+    games = {key: Session(os.path.join(runs, key + "-game")) for key in ("kelmora", "before")
+             if os.path.isdir(os.path.join(runs, key + "-game"))}
+    for key, g in games.items():
+        keys = g.key_latencies()
+        table[key] = [dict(f, key50=percentile(keys, 0.5), key99=percentile(keys, 0.99),
+                           keys=len(keys)) for f in table[key]]
+    # The wipe frame's pixels, from the game sessions (the wipes after the first).
+    for key in table:
+        pixels = [px for w in games[key].wipes()[1][1:] for px in w] if key in games else []
+        table[key] = [dict(f, frame=median(pixels)) for f in table[key]]
     # target: (relation, limit or None, factor of TIPP10's figure or None)
     rows = [("start -> first window mapped", "map", "ms", 1, None),
             ("start -> first paint", "paint", "ms", 1, ("<=", None, 0.8)),
@@ -278,7 +290,8 @@ def whole_process(runs, p):
             ("CPU over 20 s idle", "cpu", "%", 4, ("<=", 0.01, None)),
             ("wakeups a second, idle", "wakeups", "/s", 2, ("<=", 0.0, None)),
             ("key to screen, median", "key50", "ms", 2, None),
-            ("key to screen, p99", "key99", "ms", 2, ("<=", None, 1.0))]
+            ("key to screen, p99", "key99", "ms", 2, ("<=", None, 1.0)),
+            ("a wipe frame: pixels pushed to X", "frame", "px", 0, ("<=", 15216, None))]
     for label, field, unit, digits, target in rows:
         medians = {key: median([f[field] for f in table[key]]) for key, _ in programs}
         cells = "".join(f"{fmt(medians[key], unit, digits):>16s}" for key, _ in programs)
@@ -311,8 +324,15 @@ def whole_process(runs, p):
         s = sessions[key][-1]
         p(f"   {name} /usr/bin/time of its last run: {' '.join(f'{k} {v}' for k, v in s.time.items())}")
 
-    p("== KelmoraTyping through a session: title, 10 wipes, a game typed at 8 keys/s, close")
-    s = game
+    for key in ("before", "kelmora"):
+        if key in games:
+            game_session(games[key], "KelmoraTyping" + (" (before)" if key == "before" else ""), p)
+    clock(game, p)
+
+
+def game_session(s, name, p):
+    game_keys = s.key_latencies()
+    p(f"== {name} through a session: title, 10 wipes, a game typed at 8 keys/s, close")
     p(f"   start -> first window {fmt(s.mapped_ms, 'ms', 0)}, -> first paint {fmt(s.first_paint_ms(), 'ms', 0)}")
     wipes, wipe_pixels = s.wipes()
     if wipes:
@@ -341,6 +361,9 @@ def whole_process(runs, p):
       f" peak (VmHWM) {s.samples['timeover']['hwm'] / 1024:.1f} MiB")
     p(f"   /usr/bin/time: {' '.join(f'{k} {v}' for k, v in s.time.items())}")
 
+
+def clock(s, p):
+    wipes, _ = s.wipes()
     p("== The clock, in the real program (times of the flushes the X server saw)")
     later = wipes[1:]
     frames = [len(w) for w in later]

@@ -5,8 +5,8 @@
 // createFont, deleteFont, loadPicture, releasePicture.
 // How: a paint is a QPainter on the backend's own QImage of the client area, clipped
 // to the update region that beginPaint validates (the region, not its bounding box);
-// endPaint asks Qt to show only what the paint drew (a wipe frame's 24 rows, not the
-// whole region). Fonts are QFonts whose pixel size gives
+// endPaint has Qt show, at once, only what the paint drew (a wipe frame's 24 rows,
+// not the whole region). Fonts are QFonts whose pixel size gives
 // the cell height asked for; pictures are QImages from the program's Qt resources.
 // Cannot: render a face that is not installed; the Japanese fallbacks stand in for
 // MS Gothic and MS Mincho, and without any of them Qt's default face is used.
@@ -141,7 +141,9 @@ PaintDc beginPaint(Window window, Rect* rcPaint) {
 void endPaint(Window window, PaintDc dc) {
     if (!dc) return;
     if (dc->painter.isActive()) dc->painter.end();
-    if (windowExists(window) && !dc->drawn.isEmpty()) window->area->update(dc->drawn);
+    // Shown at once, in this turn of the loop, not at the next (update would wait for it):
+    // a key's echo reaches the screen as soon as it is painted.
+    if (windowExists(window) && !dc->drawn.isEmpty()) window->area->repaint(dc->drawn);
     delete dc;
 }
 
