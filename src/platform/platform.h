@@ -194,7 +194,8 @@ void drawLine(PaintDc dc, int x0, int y0, int x1, int y1);
 Font createFont(int height, int width, int weight, int charset, const char* face);
 void deleteFont(Font font);
 // The picture resource `name` ("TOP", "GAME", "HISCORE") in a memory surface, kept
-// decoded for copySurface. Null when it cannot be loaded (then it copies black).
+// decoded for copySurface (a backend may decode it at its first copy instead). Null
+// when it cannot be loaded (then it copies black, as a picture found broken later).
 Surface loadPicture(Instance instance, const char* name);
 void releasePicture(Surface surface);
 // Window set-up: the window's menu bar, for enableMenuItem.

@@ -6,10 +6,11 @@
 // commands and close requests as queued calls; paints and timer ticks wait for the
 // "pump", which runs at the end of the event loop's turn (the dispatcher's awake and
 // aboutToBlock signals), so they come only once Qt has handed over the input of that
-// turn, and with no event or wakeup of their own. Each pump delivers one message: a
-// paint if the update region is not empty and the window can be seen, else the
-// earliest pending tick; when more waits, a low-priority posted event runs the next
-// pump, so input that arrives in between goes first. A QTimer only marks its tick
+// turn, and with no event or wakeup of their own (asked for outside a running loop, at
+// start-up or by tests driving the loop by hand, they take the posted event below).
+// Each pump delivers one message: a paint if the update region is not empty and the
+// window can be seen, else the earliest pending tick; when more waits, a low-priority
+// posted event runs the next pump, so input that arrives in between goes first. A QTimer only marks its tick
 // pending, so periods missed while busy fold into one tick, and no box is ever opened
 // from inside a QTimer's own handler (that would stall the timer). A quiet timer's
 // QTimer is stopped; cleared, a single shot to the next point of its grid starts it
