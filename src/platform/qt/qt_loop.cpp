@@ -10,11 +10,11 @@
 // start-up or by tests driving the loop by hand, they take the posted event below).
 // Each pump delivers one message: a paint if the update region is not empty and the
 // window can be seen, else the earliest pending tick; when more waits, a low-priority
-// posted event runs the next pump, so input that arrives in between goes first. A QTimer only marks its tick
-// pending, so periods missed while busy fold into one tick, and no box is ever opened
-// from inside a QTimer's own handler (that would stall the timer). A quiet timer's
-// QTimer is stopped; cleared, a single shot to the next point of its grid starts it
-// again in phase.
+// posted event runs the next pump, so input that arrives in between goes first. A
+// QTimer only marks its tick pending, so periods missed while busy fold into one tick,
+// and no box is ever opened from inside a QTimer's own handler (that would stall the
+// timer). A quiet timer's QTimer is stopped; cleared, a single shot to the next point
+// of its grid starts it again in phase.
 // Cannot: tell input that the X server has not yet handed to Qt from no input at all.
 // Depends on: Qt 6 Core and Widgets.
 #include <platform/qt/qt_internal.h>
