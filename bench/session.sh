@@ -71,7 +71,8 @@ sleep_until() { # seconds after the start
 }
 wait_for() { # grep pattern in the log, timeout s, minimum count
     local deadline=$((SECONDS + $2))
-    while (( $(grep -c -- "$1" "$log" || true) < ${3:-1} )); do
+    local seen
+    while seen=$(grep -c -- "$1" "$log" 2>/dev/null) || true; (( ${seen:-0} < ${3:-1} )); do
         (( SECONDS < deadline )) || { echo "session: timed out waiting for '$1'" >&2; return 1; }
         sleep 0.02
     done

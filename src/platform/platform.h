@@ -220,9 +220,10 @@ bool killTimer(Window window, uint32_t id);
 // after the hint is cleared comes at the next point of that grid, exactly where it
 // would have come had it ticked throughout; a tick already due and missed while the
 // machine was busy may come at once, as rule 1 says. killTimer stops a quiet timer
-// and reports as for a running one; setTimer on it starts it afresh, not quiet. A
-// backend that ignores the hint and keeps delivering the ticks is still correct,
-// only wasteful. Unknown ids are ignored.
+// and reports as for a running one; setTimer on it starts it afresh, not quiet.
+// The core relies on that grid alone (a wipe's first frame at the next tick); a
+// backend that ignores the hint, an empty body, and keeps delivering the ticks is
+// still correct, only wasteful. Unknown ids are ignored.
 void quietTimer(Window window, uint32_t id, bool quiet);
 // Judge and play painter: milliseconds since the system started, wrapping at 2^32.
 uint32_t systemMs();
