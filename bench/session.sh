@@ -2,11 +2,14 @@
 # One whole-process run of one program in a virtual X server of its own (no window
 # manager), for bench/run. Writes into OUT:
 #   xwatch.log  what the program mapped and drew, and when (kelmora-bench-xwatch)
-#   samples     one line per sample: name realtime-us cpu-ns cpu-ticks rss-kB hwm-kB xserver-cpu-ns
+#   samples     one line per sample: name realtime-us cpu-ns cpu-ticks rss-kB hwm-kB
+#               xserver-cpu-ns pss-anon-kB context-switches (all threads, since the start)
+#   keys        the presses sent through XTEST and when (kelmora-bench-xkeys)
 #   time        /usr/bin/time's figures for the whole process
 #   out         the program's standard output and error
 #
-#   session.sh OUT title PROGRAM [ARGUMENTS...]   first screen: RSS at 10 s, idle CPU 10..30 s
+#   session.sh OUT title PROGRAM [ARGUMENTS...]   first screen: RSS at 10 s, idle CPU 10..30 s,
+#                                                 then 80 Tabs at 8 a second (key to screen)
 #   session.sh OUT game  PROGRAM                  KelmoraTyping: the above, then 10 wipes,
 #                                                 a whole game typed without a miss, the close
 # HOME and XDG_RUNTIME_DIR come from the caller. BENCH is the folder of the helpers.
@@ -48,7 +51,17 @@ sample() { # name
     stat=$(cut -d' ' -f14,15 "/proc/$program_pid/stat")
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$program_pid/status")
     hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$program_pid/status")
-    echo "$1 ${EPOCHREALTIME/./} $(threads_cpu "$program_pid") $(( ${stat% *} + ${stat#* } )) $rss $hwm $(threads_cpu "$xvfb_pid")" >>"$out/samples"
+    pss_anon=$(awk '/^Pss_Anon/ {print $2}' "/proc/$program_pid/smaps_rollup")
+    echo "$1 ${EPOCHREALTIME/./} $(threads_cpu "$program_pid") $(( ${stat% *} + ${stat#* } )) $rss $hwm $(threads_cpu "$xvfb_pid") $pss_anon $(switches "$program_pid")" >>"$out/samples"
+}
+switches() { # context switches so far, voluntary and not, all threads of process $1
+    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}'
+}
+focus_program_window() { # the program's first window of at least 100 x 100, from the log
+    local window
+    window=$(awk '$2 == "create" && $6 >= 100 && $7 >= 100 {print $3; exit}' "$log")
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) windowfocus --sync "$window" 2>/dev/null || true
 }
 started_us() { awk '$2 == "start" {print $4; exit}' "$log"; }
 sleep_until() { # seconds after the start
@@ -58,7 +71,8 @@ sleep_until() { # seconds after the start
 }
 wait_for() { # grep pattern in the log, timeout s, minimum count
     local deadline=$((SECONDS + $2))
-    while (( $(grep -c -- "$1" "$log" || true) < ${3:-1} )); do
+    local seen
+    while seen=$(grep -c -- "$1" "$log" 2>/dev/null) || true; (( ${seen:-0} < ${3:-1} )); do
         (( SECONDS < deadline )) || { echo "session: timed out waiting for '$1'" >&2; return 1; }
         sleep 0.02
     done
@@ -89,26 +103,22 @@ sleep_until 30
 sample title30
 
 if [ "$scenario" = game ]; then
-    window=$(xdotool search --class kelmora-typing | tail -1)
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) windowfocus --sync "$window"
-    sleep 0.5 # the focus repaints the window once: not a frame of the wipes below
-    full=' 0 19 634 434 ' # a flush of the whole client area: a wipe frame or a full paint
+    focus_program_window
+    sleep 0.5
 
-    # Ten wipes back to back: title -> records -> title ...; each is 41 frames and
-    # the target's full paint.
+    # Ten wipes back to back: title -> records -> title ...; each is 41 frames (24 rows
+    # each) and the target's full paint.
     sample wipes0
     for _ in $(seq 10); do
-        before=$(grep -c -- "$full" "$log" || true)
         xdotool key space
-        wait_for "$full" 10 $((before + 42))
+        sleep 2.3 # 41 frames 50 ms apart after the next tick, then the target's paint
     done
     sample wipes1
 
     # A game: wipe, countdown, then 120 s typed at 8 keys a second without a miss
     xdotool key Return
     wait_for ' 0 79 634 30 ' 15 # the play screen's first paint: the phrase area
-    xdotool type --delay 125 -- "$("$BENCH/kelmora-bench-keys" $seed 944)" &
+    "$BENCH/kelmora-bench-xkeys" "$out/keys" 125 "$("$BENCH/kelmora-bench-keys" $seed 944)" &
     typing_pid=$!
     sleep 5
     sample play5
@@ -130,6 +140,12 @@ if [ "$scenario" = game ]; then
     wait "$launcher_pid" || true
     launcher_pid= program_pid=
 else
+    focus_program_window
+    sleep 0.5
+    sample keys0
+    "$BENCH/kelmora-bench-xkeys" "$out/keys" 125 "$(printf '\\t%.0s' $(seq 80))"
+    sleep 0.5
+    sample keys1
     kill "$program_pid"
     wait "$launcher_pid" || true
     launcher_pid= program_pid=

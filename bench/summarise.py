@@ -10,8 +10,11 @@ start, with an empty home), <program>-<n> (the later starts) and kelmora-game.
 How the X figures are read from xwatch.log (the X server's DAMAGE reports):
 - first window: the program's first top-level window of at least 100 by 100 mapped;
 - first paint: the first rectangle drawn into that window after it was mapped;
-- a wipe frame, and a full paint, flush the whole client area (0 19 634 434, under the
-  19-pixel menu bar); the window's very first paint also covers the menu bar;
+- a full paint flushes the whole client area (0 19 634 434, under the 19-pixel menu
+  bar); the window's very first paint also covers the menu bar; a wipe frame flushes
+  the rows it drew (one 634-pixel row per band), all within a millisecond;
+- key to screen: from each press kelmora-bench-xkeys sent (its log, on the same
+  monotonic clock) to the first rectangle the program drew after it;
 - the clock: the remaining time's rectangle (180 379 120 30) is flushed once per tick,
   "TimeOver" (150 249 340 40) at the last, the phrase area (0 79 634 30) first at the
   play screen's first paint, which follows the countdown's last tick.
@@ -44,20 +47,32 @@ class Session:
         self.folder = folder
         self.events = []  # (ms, kind, window, fields...)
         self.start_us = None
+        self.start_mono_us = None
         with open(os.path.join(folder, "xwatch.log")) as log:
             for line in log:
                 f = line.split()
                 ms, kind = float(f[0]), f[1]
                 if kind == "start":
                     self.start_us = int(f[3])
+                    self.start_mono_us = int(f[4]) if len(f) > 4 else None
                 self.events.append((ms, kind, f[2:]))
         self.samples = {}
         with open(os.path.join(folder, "samples")) as samples:
             for line in samples:
-                name, at_us, cpu, ticks, rss, hwm, xcpu = line.split()
+                f = line.split()
+                name, at_us, cpu, ticks, rss, hwm, xcpu = f[:7]
                 self.samples[name] = dict(ms=(int(at_us) - self.start_us) / 1e3, cpu=int(cpu),
                                           ticks=int(ticks), rss=int(rss), hwm=int(hwm),
-                                          xcpu=int(xcpu))
+                                          xcpu=int(xcpu),
+                                          pss=int(f[7]) if len(f) > 7 and f[7] else None,
+                                          switches=int(f[8]) if len(f) > 8 else None)
+        # The presses kelmora-bench-xkeys sent, in ms since the start.
+        self.presses = []
+        keys = os.path.join(folder, "keys")
+        if os.path.exists(keys) and self.start_mono_us is not None:
+            with open(keys) as k:
+                self.presses = [(int(f[1]) - self.start_mono_us) / 1e3
+                                for f in (line.split() for line in k) if f and f[0] == "press"]
         self.time = {}
         with open(os.path.join(folder, "time")) as t:
             words = t.read().split()
@@ -91,28 +106,59 @@ class Session:
                 times.append((ms, server))
         return times
 
-    def wipes(self):
-        """Each wipe's frames: runs of whole-client flushes 50 ms apart. A flush less
-        than 25 ms after the 20th frame or a later one is the target painter's full
-        paint, which ends the wipe; the window's first paint is flushed twice."""
-        wipes, run, last = [], [], None
+    def flush_groups(self):
+        """The damage in groups drawn within a millisecond (one-row flushes, a wipe
+        frame's, within 10 ms), one-row flushes apart from the others: (ms, [rects])."""
+        groups = []
         for ms, d, _ in self.damage:
-            if d not in (FULL, WHOLE_WINDOW):
+            row = d[2] == 634 and d[3] == 1
+            # (a frame's rows now and then reach the X server in two parts, ms apart)
+            if groups and ms - groups[-1][0] < (10.0 if row else 1.0) and groups[-1][2] == row:
+                groups[-1][1].append(d)
+            else:
+                groups.append((ms, [d], row))
+        return [(ms, rects) for ms, rects, _ in groups]
+
+    def wipes(self):
+        """Each wipe's frames: runs of frames 50 ms apart, a frame being a group of
+        whole-width one-row flushes (or a whole-client one: the window's first paint,
+        flushed twice). A whole-client flush less than 25 ms after the 20th frame or a
+        later one is the target painter's full paint, which ends the wipe. Returns
+        [(ms, pixels)] per wipe."""
+        wipes, run, last = [], [], None
+        for ms, rects in self.flush_groups():
+            rows = all(w == 634 and h == 1 for _, _, w, h in rects)
+            full = any(d in (FULL, WHOLE_WINDOW) for d in rects)
+            if not rows and not full:
                 continue
-            repeat = d == WHOLE_WINDOW and last == WHOLE_WINDOW
-            last = d
+            repeat = full and last == "full" and run and ms - run[-1][0] < 25 and len(run) < 2
+            last = "full" if full else "rows"
             if repeat:
                 continue
-            if run and (ms - run[-1] > 80 or (ms - run[-1] < 25 and len(run) >= 20)):
+            if run and (ms - run[-1][0] > 80 or (full and ms - run[-1][0] < 25 and len(run) >= 20)):
                 wipes.append(run)
-                handover = ms - run[-1] < 25
+                handover = ms - run[-1][0] < 25
                 run = []
                 if handover:
                     continue
-            run.append(ms)
+            run.append((ms, sum(w * h for _, _, w, h in rects)))
         if run:
             wipes.append(run)
-        return [w for w in wipes if len(w) >= 5]  # lone full paints: phrases finished
+        return [[ms for ms, _ in w] for w in wipes if len(w) >= 5], \
+            [[px for _, px in w] for w in wipes if len(w) >= 5]  # lone full paints: phrases finished
+
+    def key_latencies(self):
+        """ms from each press to the program's first drawing after it (before the next)."""
+        out = []
+        starts = [ms for ms, _, _ in self.damage]
+        j = 0
+        for i, p in enumerate(self.presses):
+            end = self.presses[i + 1] if i + 1 < len(self.presses) else p + 1000
+            while j < len(starts) and starts[j] <= p:
+                j += 1
+            if j < len(starts) and starts[j] < end:
+                out.append(starts[j] - p)
+        return out
 
 
 def stats(values):
@@ -121,6 +167,13 @@ def stats(values):
     sd = statistics.pstdev(values) if len(values) > 1 else 0.0
     return (f"mean {statistics.mean(values):.2f}, sd {sd:.2f}, "
             f"min {min(values):.2f}, max {max(values):.2f} (n {len(values)})")
+
+
+def percentile(values, q):
+    if not values:
+        return None
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(q * len(ordered)))]
 
 
 def median(values):
@@ -189,6 +242,8 @@ def in_process(runs, p):
 
 def whole_process(runs, p):
     programs = [("kelmora", "KelmoraTyping"), ("tipp10", "TIPP10"), ("klavaro", "Klavaro")]
+    if os.path.isdir(os.path.join(runs, "before-1")):  # bench/run with BEFORE=...
+        programs.insert(0, ("before", "before"))
     sessions = {}
     for key, _ in programs:
         sessions[key] = [Session(os.path.join(runs, d)) for d in sorted(os.listdir(runs))
@@ -197,19 +252,46 @@ def whole_process(runs, p):
     firsts = {key: Session(os.path.join(runs, key + "-first")) for key, _ in programs}
 
     def figures(s):
-        return dict(map=s.mapped_ms, paint=s.first_paint_ms(), rss=s.samples["title10"]["rss"] / 1024,
-                    cpu=s.cpu_percent("title10", "title30"))
+        a, b = s.samples["title10"], s.samples["title30"]
+        wakeups = (None if a["switches"] is None else
+                   (b["switches"] - a["switches"]) / ((b["ms"] - a["ms"]) / 1000))
+        keys = s.key_latencies()
+        return dict(map=s.mapped_ms, paint=s.first_paint_ms(), rss=a["rss"] / 1024,
+                    pss=None if a["pss"] is None else a["pss"] / 1024,
+                    cpu=s.cpu_percent("title10", "title30"), wakeups=wakeups,
+                    key50=percentile(keys, 0.5), key99=percentile(keys, 0.99), keys=len(keys))
 
     table = {key: [figures(s) for s in sessions[key]] for key, _ in programs}
     n = min(len(v) for v in table.values())
     p(f"== Whole process in Xvfb, no window manager: the first screen (median of {n} runs each,")
     p("   taken in turns; the first start with an empty home is apart, below)")
     header = "".join(f"{name:>16s}" for _, name in programs)
+    if any(key == "before" for key, _ in programs):
+        p("   'before': the build given as BEFORE, run in the same turns; targets and ratios")
+        p("   are today's build's (KelmoraTyping)")
     p(f"   {'':34s}{header}   ratio to TIPP10, Klavaro   target")
-    rows = [("start -> first window mapped", "map", "ms", 0, None),
-            ("start -> first paint", "paint", "ms", 0, "< 120 ms"),
-            ("resident memory after 10 s", "rss", "MiB", 1, "< 40 MiB"),
-            ("CPU over 20 s idle", "cpu", "%", 3, "< 0.2 %")]
+    # The game's own key to screen: the letters typed in play (Tab on the title draws
+    # nothing); the peers': Tab moving their focus on their first screen.
+    games = {key: Session(os.path.join(runs, key + "-game")) for key in ("kelmora", "before")
+             if os.path.isdir(os.path.join(runs, key + "-game"))}
+    for key, g in games.items():
+        keys = g.key_latencies()
+        table[key] = [dict(f, key50=percentile(keys, 0.5), key99=percentile(keys, 0.99),
+                           keys=len(keys)) for f in table[key]]
+    # The wipe frame's pixels, from the game sessions (the wipes after the first).
+    for key in table:
+        pixels = [px for w in games[key].wipes()[1][1:] for px in w] if key in games else []
+        table[key] = [dict(f, frame=median(pixels)) for f in table[key]]
+    # target: (relation, limit or None, factor of TIPP10's figure or None)
+    rows = [("start -> first window mapped", "map", "ms", 1, None),
+            ("start -> first paint", "paint", "ms", 1, ("<=", None, 0.8)),
+            ("resident memory after 10 s", "rss", "MiB", 1, None),
+            ("private memory (Pss_Anon) at 10 s", "pss", "MiB", 1, ("<=", None, 1.0)),
+            ("CPU over 20 s idle", "cpu", "%", 4, ("<=", 0.01, None)),
+            ("wakeups a second, idle", "wakeups", "/s", 2, ("<=", 0.0, None)),
+            ("key to screen, median", "key50", "ms", 2, None),
+            ("key to screen, p99", "key99", "ms", 2, ("<=", None, 1.0)),
+            ("a wipe frame: pixels pushed to X", "frame", "px", 0, ("<=", 15216, None))]
     for label, field, unit, digits, target in rows:
         medians = {key: median([f[field] for f in table[key]]) for key, _ in programs}
         cells = "".join(f"{fmt(medians[key], unit, digits):>16s}" for key, _ in programs)
@@ -219,12 +301,21 @@ def whole_process(runs, p):
                            else f"{k / medians[o]:.2f}" for o in ("tipp10", "klavaro"))
         verdict = ""
         if target:
-            limit = float(target.split()[1])
-            verdict = f"{target}: {'met' if k is not None and k < limit else 'MISSED'}"
+            _, limit, factor = target
+            if factor is not None:
+                ref = medians["tipp10"]
+                limit = None if ref is None else ref * factor
+                text = f"<= {factor:g} x TIPP10"
+            else:
+                text = f"<= {limit:g} {unit}"
+            ok = k is not None and limit is not None and k <= limit
+            verdict = f"{text}: {'met' if ok else 'MISSED'}"
         p(f"   {label:34s}{cells}   {ratios:26s} {verdict}")
     for key, name in programs:
-        runs_text = "; ".join(f"map {f['map']:.0f} paint {f['paint']:.0f} ms, {f['rss']:.1f} MiB,"
-                              f" {f['cpu']:.3f} %" for f in table[key])
+        runs_text = "; ".join(f"map {f['map']:.0f} paint {f['paint']:.0f} ms, {f['rss']:.1f} MiB"
+                              f" (anon {fmt(f['pss'], 'MiB')}), {f['cpu']:.4f} %,"
+                              f" {fmt(f['wakeups'], '/s', 2)}, key p99 {fmt(f['key99'], 'ms', 2)}"
+                              f" of {f['keys']}" for f in table[key])
         p(f"   {name} runs: {runs_text}")
     p("   the first start, empty home: " + "; ".join(
         f"{name} window {fmt(firsts[key].mapped_ms, 'ms', 0)}, paint {fmt(firsts[key].first_paint_ms(), 'ms', 0)}"
@@ -233,10 +324,17 @@ def whole_process(runs, p):
         s = sessions[key][-1]
         p(f"   {name} /usr/bin/time of its last run: {' '.join(f'{k} {v}' for k, v in s.time.items())}")
 
-    p("== KelmoraTyping through a session: title, 10 wipes, a game typed at 8 keys/s, close")
-    s = game
+    for key in ("before", "kelmora"):
+        if key in games:
+            game_session(games[key], "KelmoraTyping" + (" (before)" if key == "before" else ""), p)
+    clock(game, p)
+
+
+def game_session(s, name, p):
+    game_keys = s.key_latencies()
+    p(f"== {name} through a session: title, 10 wipes, a game typed at 8 keys/s, close")
     p(f"   start -> first window {fmt(s.mapped_ms, 'ms', 0)}, -> first paint {fmt(s.first_paint_ms(), 'ms', 0)}")
-    wipes = s.wipes()
+    wipes, wipe_pixels = s.wipes()
     if wipes:
         opening = wipes[0]
         title_ms = next((ms for ms, d, _ in s.damage if d == FULL and ms > opening[-1]), None)
@@ -248,10 +346,24 @@ def whole_process(runs, p):
         sa, sb = s.samples[a], s.samples[b]
         p(f"   {label:32s} CPU {s.cpu_percent(a, b):6.3f} % (Xvfb {s.cpu_percent(a, b, 'xcpu'):6.3f} %)"
           f" over {(sb['ms'] - sa['ms']) / 1000:.1f} s; resident {sb['rss'] / 1024:.1f} MiB")
+    typed = [ms for ms in s.presses]
+    if len(typed) > 1:
+        rate = (len(typed) - 1) / ((typed[-1] - typed[0]) / 1000)
+        p(f"   keys typed: {len(typed)} at {rate:.2f} a second; key to screen (press to the first"
+          f" drawing): median {fmt(percentile(game_keys, 0.5), 'ms', 2)}, p99"
+          f" {fmt(percentile(game_keys, 0.99), 'ms', 2)}, max {fmt(max(game_keys) if game_keys else None, 'ms', 2)}"
+          f" ({len(game_keys)} answered)")
+    later_pixels = [px for w in wipe_pixels[1:] for px in w]
+    if later_pixels:
+        p(f"   a wipe frame pushes to X: median {median(later_pixels):.0f} pixels"
+          f" (the whole client area: {634 * 434}); {len(later_pixels)} frames")
     p(f"   at time over: resident {s.samples['timeover']['rss'] / 1024:.1f} MiB,"
       f" peak (VmHWM) {s.samples['timeover']['hwm'] / 1024:.1f} MiB")
     p(f"   /usr/bin/time: {' '.join(f'{k} {v}' for k, v in s.time.items())}")
 
+
+def clock(s, p):
+    wipes, _ = s.wipes()
     p("== The clock, in the real program (times of the flushes the X server saw)")
     later = wipes[1:]
     frames = [len(w) for w in later]

@@ -7,7 +7,7 @@
 //   kelmora-bench-xwatch LOG program [arguments...]
 //
 // LOG gets one line per event, "ms event window [x y width height] [server-ms]":
-//   0.000 start <pid> <realtime-us>   create <w> x y w h   map <w>
+//   0.000 start <pid> <realtime-us> <monotonic-us>   create <w> x y w h   map <w>
 //   damage <w> x y w h server-ms                       exit <status>
 // It ends when the program ends (its exit status is ours), or on SIGTERM/SIGINT,
 // which it passes on to the program.
@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
         std::perror(argv[2]);
         _exit(127);
     }
-    std::fprintf(log, "%.3f start %d %lld\n", msSinceStart(), int(child),
-                 (long long)wall.tv_sec * 1000000 + wall.tv_nsec / 1000);
+    std::fprintf(log, "%.3f start %d %lld %lld\n", msSinceStart(), int(child),
+                 (long long)wall.tv_sec * 1000000 + wall.tv_nsec / 1000,
+                 (long long)started.tv_sec * 1000000 + started.tv_nsec / 1000);
     std::fflush(log);
 
     int status = 0;

@@ -9,7 +9,9 @@ list(FILTER KELMORA_QT_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 add_library(kelmora-qt STATIC ${KELMORA_QT_SOURCES})
 target_include_directories(kelmora-qt PUBLIC src)
 target_compile_options(kelmora-qt PRIVATE ${KELMORA_WARNINGS})
-target_link_libraries(kelmora-qt PUBLIC Qt6::Widgets PkgConfig::CANBERRA kelmora-ini)
+# libcanberra's header only: the backend opens the library itself at the first beep.
+target_include_directories(kelmora-qt PRIVATE ${CANBERRA_INCLUDE_DIRS})
+target_link_libraries(kelmora-qt PUBLIC Qt6::Widgets kelmora-ini ${CMAKE_DL_LIBS})
 
 # The three pictures (and their denser drawings for HiDPI screens) and the icon,
 # embedded as :/res/...; one not made yet is left
@@ -17,8 +19,9 @@ target_link_libraries(kelmora-qt PUBLIC Qt6::Widgets PkgConfig::CANBERRA kelmora
 file(GLOB KELMORA_RESOURCES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
   res/*.bmp res/*@*x.png res/icon.ico res/icons/*.png)
 if(KELMORA_RESOURCES)
+  # Uncompressed: a picture is decoded straight from the program's mapped pages.
   qt_add_resources(kelmora-qt kelmora-resources PREFIX "/" BASE ${PROJECT_SOURCE_DIR}
-    FILES ${KELMORA_RESOURCES})
+    OPTIONS --no-compress FILES ${KELMORA_RESOURCES})
 else()
   message(WARNING "res/ holds no pictures yet: the program will show black backgrounds")
 endif()

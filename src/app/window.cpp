@@ -16,11 +16,14 @@
 
 namespace {
 
+Window frameWindow = nullptr; // the window whose frame timer a change of screen wakes
+
 void setUpWindow(Window window) {
     centreWindow(window);
     seedRandom(uint32_t(calendarSeconds()));
     game.menu = windowMenu(window);
     setTimer(window, TIMER_FRAME, 50);
+    frameWindow = window;
     game.fontMincho20 = makeFont(20, 0, FW_THIN, SHIFTJIS_CHARSET, "MS明朝");
     game.fontGothic25 = makeFont(25, 10, FW_THIN, SHIFTJIS_CHARSET, "MSゴシック");
     game.fontGothicBold20 = makeFont(20, 0, FW_SEMIBOLD, SHIFTJIS_CHARSET, "MSゴシック");
@@ -52,10 +55,12 @@ void confirmClose(Window window) {
     destroyWindow(window);
 }
 
-// A wiped change of screen; the first frame follows the next tick.
+// A wiped change of screen; the first frame follows the next tick, which the frame
+// timer (quiet since the last wipe ended) delivers again from now on.
 void changeScreen(int32_t target) {
     game.screen = target;
     game.transitionActive = 1;
+    quietTimer(frameWindow, TIMER_FRAME, false);
 }
 
 // Where Enter (or the left button) and Space (or the right button) lead; the

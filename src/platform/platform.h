@@ -25,6 +25,9 @@
 //  5. messageBox runs a nested loop: timer ticks and paints of the main window go on,
 //     its input is held off (dropped), and the answer is returned.
 //  6. destroyWindow delivers MsgDestroy before it returns; postQuit ends the loop.
+//  7. A timer made quiet (quietTimer) keeps its period grid: once the hint is
+//     cleared, its next tick comes at the next point of that grid, as if it had
+//     ticked all along. Honouring the hint at all is optional.
 #pragma once
 
 #include <cstdint>
@@ -191,7 +194,8 @@ void drawLine(PaintDc dc, int x0, int y0, int x1, int y1);
 Font createFont(int height, int width, int weight, int charset, const char* face);
 void deleteFont(Font font);
 // The picture resource `name` ("TOP", "GAME", "HISCORE") in a memory surface, kept
-// decoded for copySurface. Null when it cannot be loaded (then it copies black).
+// decoded for copySurface (a backend may decode it at its first copy instead). Null
+// when it cannot be loaded (then it copies black, as a picture found broken later).
 Surface loadPicture(Instance instance, const char* name);
 void releasePicture(Surface surface);
 // Window set-up: the window's menu bar, for enableMenuItem.
@@ -208,6 +212,19 @@ void drawMenuBar(Window window);
 uint32_t setTimer(Window window, uint32_t id, uint32_t periodMs);
 // Time over and close: false when no such timer ran.
 bool killTimer(Window window, uint32_t id);
+// The core's hint, for the frame timer: from now on the ticks of timer id change
+// nothing (quiet), or they matter again (not quiet). The core sets it when a wipe
+// ends and clears it when a wiped change of screen starts; a timer starts not quiet.
+// While quiet the backend need not deliver the ticks nor wake for them. The timer
+// keeps its period grid (its phase from when setTimer started it): the first tick
+// after the hint is cleared comes at the next point of that grid, exactly where it
+// would have come had it ticked throughout; a tick already due and missed while the
+// machine was busy may come at once, as rule 1 says. killTimer stops a quiet timer
+// and reports as for a running one; setTimer on it starts it afresh, not quiet.
+// The core relies on that grid alone (a wipe's first frame at the next tick); a
+// backend that ignores the hint, an empty body, and keeps delivering the ticks is
+// still correct, only wasteful. Unknown ids are ignored.
+void quietTimer(Window window, uint32_t id, bool quiet);
 // Judge and play painter: milliseconds since the system started, wrapping at 2^32.
 uint32_t systemMs();
 // Window set-up (seeding): calendar time in whole seconds.

@@ -60,6 +60,7 @@ int paintWipe(Window window) {
             game.wipePhase = 0;
             game.transitionActive = 0;
             invalidate(window, nullptr, false);
+            quietTimer(window, TIMER_FRAME, true); // its ticks change nothing until the next wipe
         }
     }
     return 0;

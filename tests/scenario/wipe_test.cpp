@@ -53,6 +53,33 @@ TEST_F(WipeTest, LaterWipesTakeFortyOneFramesAtFiftyMilliseconds) {
     EXPECT_EQ(simNow() - start, 41u * 50u);
 }
 
+// Outside a wipe the frame timer is quiet; a change of screen made between two of
+// its ticks still gets its first frame at the next tick of the grid set up at start.
+TEST_F(WipeTest, FrameTimerIsQuietBetweenWipesAndKeepsItsGrid) {
+    ASSERT_TRUE(simBoot());
+    uint32_t gridOrigin = simNow(); // the frame timer starts at window set-up
+    EXPECT_FALSE(simTimerQuiet(TIMER_FRAME));
+    finishWipe();
+    EXPECT_TRUE(simTimerQuiet(TIMER_FRAME));
+    simAdvance(1000 + 23);
+    int quiet = simQuietTicks();
+    EXPECT_GE(quiet, 20);
+    int paints = simPaints();
+    simRightClick();
+    EXPECT_FALSE(simTimerQuiet(TIMER_FRAME));
+    uint32_t nextTick = gridOrigin + ((simNow() - gridOrigin) / 50 + 1) * 50;
+    simAdvance(nextTick - simNow() - 1);
+    EXPECT_EQ(simPaints(), paints);
+    simAdvance(1);
+    EXPECT_EQ(simPaints(), paints + 1); // the first closing frame
+    EXPECT_EQ(game.wipeStep, 1);
+    finishWipe();
+    EXPECT_TRUE(simTimerQuiet(TIMER_FRAME));
+    EXPECT_EQ(simQuietTicks(), quiet);
+    simAdvance(500);
+    EXPECT_EQ(simQuietTicks(), quiet + 10);
+}
+
 TEST_F(WipeTest, ClosingDrawsBlackRowsDownEachBandOpeningRevealsThePicture) {
     bootToTitle();
     EXPECT_EQ(simPixel(10, 25), patternAt(10, 25));

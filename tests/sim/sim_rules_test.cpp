@@ -129,6 +129,49 @@ TEST_F(SimRules, TimerBehindManyPeriodsTicksOnceThenAPeriodFromNow) {
     EXPECT_EQ(probe.log, (Log{"timer 5"}));
 }
 
+// A quiet timer wakes no one but keeps its grid: cleared off the grid, its next tick
+// comes at the next grid point; killTimer stops it as a running one; setTimer
+// starts it afresh and not quiet.
+TEST_F(SimRules, QuietTimerKeepsItsGridAndTicksAgainWhereItWouldHave) {
+    setTimer(window, 4, 50);
+    simAdvance(50);
+    EXPECT_EQ(probe.log, (Log{"timer 4"}));
+    probe.log.clear();
+    quietTimer(window, 4, true);
+    EXPECT_TRUE(simTimerQuiet(4));
+    simAdvance(230); // grid points at 100..250 pass unseen
+    EXPECT_TRUE(probe.log.empty());
+    EXPECT_EQ(simQuietTicks(), 4);
+    quietTimer(window, 4, false); // at 280: the next grid point is 300, not 330
+    simAdvance(19);
+    EXPECT_TRUE(probe.log.empty());
+    simAdvance(1);
+    EXPECT_EQ(probe.log, (Log{"timer 4"}));
+
+    quietTimer(window, 4, true);
+    quietTimer(window, 99, true); // no such timer: nothing
+    EXPECT_FALSE(simTimerQuiet(99));
+    EXPECT_TRUE(killTimer(window, 4));
+    EXPECT_FALSE(simTimerRunning(4));
+
+    probe.log.clear();
+    setTimer(window, 4, 50);
+    EXPECT_FALSE(simTimerQuiet(4));
+    simAdvance(50);
+    EXPECT_EQ(probe.log, (Log{"timer 4"}));
+}
+
+// Missed while the machine was busy, a tick still due when the hint is cleared comes
+// after the input, as a late tick of a timer that was never quiet.
+TEST_F(SimRules, QuietTimerClearedLateTicksOnceAtOnce) {
+    setTimer(window, 4, 50);
+    quietTimer(window, 4, true);
+    simStall(120);
+    probe.onChar = [](Window w, uintptr_t) { quietTimer(w, 4, false); };
+    simChar('q');
+    EXPECT_EQ(probe.log, (Log{"char q", "timer 4"}));
+}
+
 // The region keeps no rectangle inside another and nothing off the client area; the
 // sim's stand-in for a paint's initial font is null.
 TEST_F(SimRules, RegionKeepsOnlyRectanglesNotInsideAnotherAndInitialFontIsNull) {

@@ -45,6 +45,10 @@ struct QtTimer {
     QTimer* timer = nullptr;
     bool pending = false;  // a tick waits; further periods fold into it
     uint64_t dueOrder = 0; // when it became pending, for first-come delivery
+    uint32_t periodMs = 0;
+    int64_t startedNs = 0; // steady clock at setTimer: the origin of the tick grid
+    bool quiet = false;    // quietTimer: stopped, nothing wakes for it
+    bool aligning = false; // a single shot to the next grid point, then periodic again
 };
 
 struct QtBackend {
@@ -65,7 +69,8 @@ struct QtBackend {
 
     // Event order.
     QObject* pump = nullptr; // receives the low-priority "deliver what waits" event
-    bool pumpPosted = false;
+    bool pumpWanted = false; // something waits: the loop's turn delivers it on its way
+    bool pumpPosted = false; // the pump event is posted (a second message in one turn)
     std::vector<QtTimer> timers;
     uint64_t tickOrder = 0;
     int paintsDelivered = 0;

@@ -5,7 +5,8 @@
 // createFont, deleteFont, loadPicture, releasePicture.
 // How: a paint is a QPainter on the backend's own QImage of the client area, clipped
 // to the update region that beginPaint validates (the region, not its bounding box);
-// endPaint asks Qt to show the changed part. Fonts are QFonts whose pixel size gives
+// endPaint has Qt show, at once, only what the paint drew (a wipe frame's 24 rows,
+// not the whole region). Fonts are QFonts whose pixel size gives
 // the cell height asked for; pictures are QImages from the program's Qt resources.
 // Cannot: render a face that is not installed; the Japanese fallbacks stand in for
 // MS Gothic and MS Mincho, and without any of them Qt's default face is used.
@@ -17,10 +18,12 @@
 #include <platform/qt/qt_testing.h>
 
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QPainter>
 #include <QStringList>
 #include <QWidget>
@@ -28,16 +31,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 // The pointees of the painting handles.
 struct PlatformFont {
-    QFont font;
+    int height = 0, width = 0, weight = 0;
+    QString face;
+    QFont font; // made from the above at its first use
+    bool made = false;
 };
 struct PlatformSurface {
-    QImage image;     // RGB32, the picture's own size (layout pixels)
-    QString name;     // resource base name, for the denser drawings
-    QImage dense;     // the denser drawing in use, decoded on first need
-    qreal denseScale; // its pixels per layout pixel (0: none decoded yet)
+    QString name;         // resource base name: :/res/<name>.bmp and its denser drawings
+    QImage image;         // RGB32, the picture's own size (layout pixels); decoded at first use
+    bool decoded = false; // image decoded (or found missing)
+    QImage dense;         // the denser drawing in use, decoded on first need
+    qreal denseScale = 0; // its pixels per layout pixel (0: none decoded yet)
 };
 struct PlatformPen {
     QColor colour;
@@ -45,6 +53,7 @@ struct PlatformPen {
 struct PlatformPaint {
     QPainter painter; // on the retained image, clipped to the validated region
     QRegion clip;
+    QRegion drawn; // what the paint changed, within clip: all that endPaint shows
     Font font = nullptr;
     QColor colour = Qt::black;
     bool transparent = false;
@@ -52,6 +61,8 @@ struct PlatformPaint {
 };
 
 namespace {
+
+const QFont& fontOf(Font font); // the QFont, made at its first use
 
 constexpr int modeTransparent = 1; // Windows' background modes: TRANSPARENT, OPAQUE
 constexpr int modeOpaque = 2;
@@ -96,6 +107,19 @@ void warnOnceIfMissing(const QFont& font, const QStringList& families) {
                  qPrintable(families.join(", ")), qPrintable(QFontInfo(font).family()));
 }
 
+// A picture is decoded when it is first copied from, not at window set-up: the
+// title's first paint (a closing frame of lines) needs none, and a picture never
+// shown costs no memory.
+const QImage& pictureImage(Surface surface) {
+    if (!surface->decoded) {
+        surface->decoded = true;
+        QImage image(":/res/" + surface->name + ".bmp");
+        if (!image.isNull()) surface->image = image.convertToFormat(QImage::Format_RGB32);
+        malloc_trim(0); // the decoder's buffers, freed, go back to the system
+    }
+    return surface->image;
+}
+
 } // namespace
 
 PaintDc beginPaint(Window window, Rect* rcPaint) {
@@ -112,7 +136,10 @@ PaintDc beginPaint(Window window, Rect* rcPaint) {
     dc->clip = clip;
     if (dc->painter.begin(&qtState.image)) {
         dc->painter.setClipRegion(clip);
-        if (erase) dc->painter.fillRect(box, Qt::black);
+        if (erase) {
+            dc->painter.fillRect(box, Qt::black);
+            dc->drawn = clip;
+        }
     }
     return dc;
 }
@@ -120,7 +147,9 @@ PaintDc beginPaint(Window window, Rect* rcPaint) {
 void endPaint(Window window, PaintDc dc) {
     if (!dc) return;
     if (dc->painter.isActive()) dc->painter.end();
-    if (windowExists(window)) window->area->update(dc->clip);
+    // Shown at once, in this turn of the loop, not at the next (update would wait for it):
+    // a key's echo reaches the screen as soon as it is painted.
+    if (windowExists(window) && !dc->drawn.isEmpty()) window->area->repaint(dc->drawn);
     delete dc;
 }
 
@@ -130,13 +159,16 @@ void endPaint(Window window, PaintDc dc) {
 // is at least as dense as the screen, or the densest; decoded at its first use.
 const QImage& qtPictureForRatio(Surface surface, qreal ratio, qreal* scale) {
     *scale = 1;
-    if (ratio <= 1) return surface->image;
+    if (ratio <= 1) return pictureImage(surface);
     qreal wanted = ratio <= 1.5 ? 1.5 : 2;
     if (surface->denseScale != wanted) {
+        // Only the size of the 640 by 480 drawing: a HiDPI screen never decodes it.
+        QSize size = QImageReader(":/res/" + surface->name + ".bmp").size();
         QImage drawn(QString(":/res/%1@%2x.png").arg(surface->name).arg(wanted));
-        if (drawn.size() != surface->image.size() * wanted) return surface->image;
+        if (size.isEmpty() || drawn.size() != size * wanted) return pictureImage(surface);
         surface->dense = drawn.convertToFormat(QImage::Format_RGB32);
         surface->denseScale = wanted;
+        malloc_trim(0);
     }
     *scale = surface->denseScale;
     return surface->dense;
@@ -148,17 +180,20 @@ void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source
                  int srcY) {
     if (!dc || !dc->painter.isActive() || width <= 0 || height <= 0) return;
     QRect target(x, y, width, height);
-    QRect available = source ? QRect(srcX, srcY, width, height) & source->image.rect() : QRect();
-    QPoint offset(srcX - x, srcY - y);
-    QPainter& painter = dc->painter;
     qreal ratio = qtState.image.devicePixelRatio(), scale = 1;
     const QImage* picture = source ? &qtPictureForRatio(source, ratio, &scale) : nullptr;
+    QRect layoutRect =
+        picture ? QRect(QPoint(0, 0), (QSizeF(picture->size()) / scale).toSize()) : QRect();
+    QRect available = QRect(srcX, srcY, width, height) & layoutRect;
+    QPoint offset(srcX - x, srcY - y);
+    QPainter& painter = dc->painter;
     // Pixel for pixel when the drawing's density is the screen's; smoothed otherwise.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != ratio);
     painter.setClipping(false);
     for (const QRect& part : dc->clip) {
         QRect piece = target & part;
         if (piece.isEmpty()) continue;
+        dc->drawn += piece;
         QRect fromPicture = piece.translated(offset) & available;
         if (fromPicture != piece.translated(offset)) painter.fillRect(piece, Qt::black);
         if (!fromPicture.isEmpty())
@@ -200,8 +235,9 @@ void drawText(PaintDc dc, const char* text, const Rect& rc, uint32_t flags) {
     // the rest to region and rectangle at once (often one rectangle, the fast path).
     QRegion clip = dc->clip.intersected(rectOf(rc));
     if (clip.isEmpty()) return;
+    dc->drawn += clip;
     QPainter& painter = dc->painter;
-    QFont font = dc->font ? dc->font->font : QFont();
+    QFont font = dc->font ? fontOf(dc->font) : QFont();
     QFontMetrics metrics(font);
     int step = metrics.ascent() + metrics.descent();
     painter.save();
@@ -242,10 +278,16 @@ void drawLine(PaintDc dc, int x0, int y0, int x1, int y1) {
     QColor colour = dc->pen ? dc->pen->colour : QColor(Qt::black);
     QPainter& painter = dc->painter;
     if (y0 == y1) {
-        painter.fillRect(QRect(std::min(x0, x1 + 1), y0, std::abs(x1 - x0), 1), colour);
+        QRect row(std::min(x0, x1 + 1), y0, std::abs(x1 - x0), 1);
+        painter.fillRect(row, colour);
+        dc->drawn += dc->clip.intersected(row);
     } else if (x0 == x1) {
-        painter.fillRect(QRect(x0, std::min(y0, y1 + 1), 1, std::abs(y1 - y0)), colour);
+        QRect column(x0, std::min(y0, y1 + 1), 1, std::abs(y1 - y0));
+        painter.fillRect(column, colour);
+        dc->drawn += dc->clip.intersected(column);
     } else {
+        dc->drawn += dc->clip.intersected(QRect(QPoint(std::min(x0, x1), std::min(y0, y1)),
+                                                QPoint(std::max(x0, x1), std::max(y0, y1))));
         int dx = x1 - x0, dy = y1 - y0;
         bool wide = std::abs(dx) >= std::abs(dy);
         int steps = (wide ? std::abs(dx) : std::abs(dy)) - 1;
@@ -259,10 +301,12 @@ void drawLine(PaintDc dc, int x0, int y0, int x1, int y1) {
     }
 }
 
+namespace {
+
 // A positive height is the cell height (ascent + descent), a negative one the
 // character height; a width asks for that average character width.
-Font createFont(int height, int width, int weight, int, const char* face) {
-    QStringList families = familiesFor(fromCp932(face ? face : ""));
+QFont makeQFont(int height, int width, int weight, const QString& face) {
+    QStringList families = familiesFor(face);
     QFont font;
     font.setFamilies(families);
     font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
@@ -276,19 +320,38 @@ Font createFont(int height, int width, int weight, int, const char* face) {
         if (natural > 0) font.setStretch(std::clamp(int(100.0 * width / natural + 0.5), 1, 4000));
     }
     warnOnceIfMissing(font, families);
-    return new PlatformFont{font};
+    return font;
+}
+
+// A font is matched and measured when it is first drawn with, not at window set-up:
+// the title's first paint draws no text, and the play screen's Mincho face is not
+// opened until a game.
+const QFont& fontOf(Font font) {
+    if (!font->made) {
+        font->made = true;
+        font->font = makeQFont(font->height, font->width, font->weight, font->face);
+    }
+    return font->font;
+}
+
+} // namespace
+
+Font createFont(int height, int width, int weight, int, const char* face) {
+    return new PlatformFont{height, width, weight, fromCp932(face ? face : ""), QFont(), false};
 }
 
 void deleteFont(Font font) {
     delete font;
 }
 
+// Only checks that the picture is there; pictureImage decodes it when first needed.
 Surface loadPicture(Instance, const char* name) {
     if (!name) return nullptr;
     QString base = QString::fromLatin1(name).toLower();
-    QImage image(":/res/" + base + ".bmp");
-    if (image.isNull()) return nullptr;
-    return new PlatformSurface{image.convertToFormat(QImage::Format_RGB32), base, {}, 0};
+    if (!QFile::exists(":/res/" + base + ".bmp")) return nullptr;
+    auto* surface = new PlatformSurface;
+    surface->name = base;
+    return surface;
 }
 
 void releasePicture(Surface surface) {
@@ -296,5 +359,5 @@ void releasePicture(Surface surface) {
 }
 
 QFont qtFont(Font font) {
-    return font ? font->font : QFont();
+    return font ? fontOf(font) : QFont();
 }

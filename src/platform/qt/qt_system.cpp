@@ -10,7 +10,9 @@
 // folder as the system-wide name (a lock left by a killed copy is taken over); the
 // records file in the user's data folder, read and written by the portable INI code.
 // Cannot: play a sound without a sound server or a sound theme (the bell sounds then).
-// Depends on: Qt 6 Widgets, libcanberra, iconv (glibc), src/platform/ini.
+// Depends on: Qt 6 Widgets, libcanberra (opened at the first beep, not at start: the
+// library and its own take a few milliseconds and some memory that most runs never
+// need), iconv (glibc), src/platform/ini.
 #include <platform/ini/ini.h>
 #include <platform/qt/qt_internal.h>
 #include <platform/qt/qt_testing.h>
@@ -26,6 +28,7 @@
 #include <QStandardPaths>
 
 #include <canberra.h>
+#include <dlfcn.h>
 #include <iconv.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -84,20 +87,52 @@ bool hasSoundCard() {
     return !text.trimmed().isEmpty() && !text.contains("no soundcards");
 }
 
+// libcanberra's functions, looked up once the library is opened.
+struct Canberra {
+    decltype(&ca_context_create) create = nullptr;
+    decltype(&ca_context_change_props) changeProps = nullptr;
+    decltype(&ca_context_set_driver) setDriver = nullptr;
+    decltype(&ca_context_open) open = nullptr;
+    decltype(&ca_context_destroy) destroy = nullptr;
+    decltype(&ca_context_play) play = nullptr;
+};
+Canberra canberra;
+
+template <typename F> bool lookUp(void* library, const char* name, F* function) {
+    *function = reinterpret_cast<F>(dlsym(library, name));
+    return *function != nullptr;
+}
+
+bool openCanberra() {
+    void* library = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return false;
+    Canberra& c = canberra;
+    if (lookUp(library, "ca_context_create", &c.create) &&
+        lookUp(library, "ca_context_change_props", &c.changeProps) &&
+        lookUp(library, "ca_context_set_driver", &c.setDriver) &&
+        lookUp(library, "ca_context_open", &c.open) &&
+        lookUp(library, "ca_context_destroy", &c.destroy) &&
+        lookUp(library, "ca_context_play", &c.play))
+        return true;
+    dlclose(library);
+    return false;
+}
+
 ca_context* openSound(const char* driver) {
     ca_context* context = nullptr;
-    if (ca_context_create(&context) != CA_SUCCESS) return nullptr;
-    ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "KelmoraTyping", nullptr);
-    if ((!driver || ca_context_set_driver(context, driver) == CA_SUCCESS) &&
-        ca_context_open(context) == CA_SUCCESS)
+    if (canberra.create(&context) != CA_SUCCESS) return nullptr;
+    canberra.changeProps(context, CA_PROP_APPLICATION_NAME, "KelmoraTyping", nullptr);
+    if ((!driver || canberra.setDriver(context, driver) == CA_SUCCESS) &&
+        canberra.open(context) == CA_SUCCESS)
         return context;
-    ca_context_destroy(context);
+    canberra.destroy(context);
     return nullptr;
 }
 
 ca_context* soundContext() {
     if (!qtState.soundTried) {
         qtState.soundTried = true;
+        if (!openCanberra()) return nullptr;
         qtState.sound = openSound("pulse");
         if (!qtState.sound && hasSoundCard()) qtState.sound = openSound(nullptr);
     }
@@ -152,8 +187,8 @@ int messageBox(Window owner, const char* text, const char* caption, uint32_t sty
 
 void beep() {
     ca_context* context = soundContext();
-    if (context && ca_context_play(context, 0, CA_PROP_EVENT_ID, "dialog-error",
-                                   CA_PROP_EVENT_DESCRIPTION, "Miss", nullptr) == CA_SUCCESS)
+    if (context && canberra.play(context, 0, CA_PROP_EVENT_ID, "dialog-error",
+                                 CA_PROP_EVENT_DESCRIPTION, "Miss", nullptr) == CA_SUCCESS)
         return;
     QApplication::beep();
 }

@@ -93,6 +93,9 @@ class DrawArea final : public QWidget {
     }
     // Tab and Shift+Tab belong to the game, not to focus navigation.
     bool focusNextPrevChild(bool) override { return false; }
+    // The picture does not change with the focus: no repaint (QWidget's would push it all).
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
 };
 
 class MainFrame final : public QMainWindow {
@@ -164,12 +167,16 @@ void buildMenu(QMenuBar* bar, PlatformMenu& menu) {
 
 } // namespace
 
+// Made once: the application and its window share the decoded sizes.
 QIcon programIcon() {
-    QIcon icon;
-    const QStringList sizes = QDir(":/res/icons").entryList({"*.png"}, QDir::Files);
-    for (const QString& file : sizes)
-        icon.addFile(":/res/icons/" + file);
-    if (icon.isNull()) icon.addFile(":/res/icon.ico");
+    static const QIcon icon = [] {
+        QIcon made;
+        const QStringList sizes = QDir(":/res/icons").entryList({"*.png"}, QDir::Files);
+        for (const QString& file : sizes)
+            made.addFile(":/res/icons/" + file);
+        if (made.isNull()) made.addFile(":/res/icon.ico");
+        return made;
+    }();
     return icon;
 }
 
@@ -204,6 +211,9 @@ uint16_t registerWindowClass(const WindowClass& windowClass) {
 Window createWindow(const char* className, const char* title, int width, int height) {
     if (!qApp || !className || qtState.className != className || qtState.window.frame)
         return nullptr;
+    // Qt's own menu bar in the window: no D-Bus global menu is looked for (that would
+    // start a session bus where none runs).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     auto* frame = new MainFrame;
     frame->setWindowTitle(fromCp932(title));
     if (!qtState.iconName.empty()) frame->setWindowIcon(programIcon());

@@ -319,6 +319,14 @@ const std::vector<std::string>& simErrors() {
     return sim.errors;
 }
 
+bool simTimerQuiet(uint32_t id) {
+    auto timer = sim.timers.find(id);
+    return timer != sim.timers.end() && timer->second.quiet;
+}
+int simQuietTicks() {
+    return sim.quietTicks;
+}
+
 uint32_t simTimerPeriod(uint32_t id) {
     auto timer = sim.timers.find(id);
     return timer == sim.timers.end() ? 0 : timer->second.period;

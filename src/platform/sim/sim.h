@@ -112,6 +112,8 @@ bool simQuitPosted();
 int simQuitCode();
 bool simTimerRunning(uint32_t id);
 uint32_t simTimerPeriod(uint32_t id);
+bool simTimerQuiet(uint32_t id); // quietTimer's hint is set on the running timer id
+int simQuietTicks();             // ticks of quiet timers not delivered, so far
 SimFont simFontOf(Font font);
 int simLiveFonts();
 int simLivePictures();
@@ -123,6 +125,7 @@ Rect simWindowRect();
 // "showWindow <cmd>", "moveWindow <x> <y> <w> <h>", "destroyWindow", "postQuit <code>",
 // "createFont <height>", "deleteFont <height>", "loadPicture <name>",
 // "releasePicture <name>" (null handles: "null"), "setTimer <id>", "killTimer <id>",
+// "quietTimer <id> <1|0>",
 // "messageBox <caption bytes>", "readProfile <section> <key>",
 // "writeProfile <section> <key>=<value>", "takeInstanceGuard <name>",
 // "releaseInstanceGuard". Every call is logged, whether it succeeds or not.

@@ -49,7 +49,8 @@ using WindowProc = int32_t (*)(Window, uint32_t, uintptr_t, intptr_t);
 
 struct SimTimer {
     uint32_t period = 0;
-    uint64_t due = 0; // on the elapsed clock
+    uint64_t due = 0;   // on the elapsed clock
+    bool quiet = false; // quietTimer: its ticks keep their times but reach no one
 };
 
 struct SimMenuItem {
@@ -115,6 +116,7 @@ struct SimState {
     std::vector<SimText> texts;
     std::vector<std::string> calls, errors;
     int beeps = 0, paints = 0, menuBarDraws = 0;
+    int quietTicks = 0; // ticks of quiet timers taken without delivering them
 };
 
 extern SimState sim;

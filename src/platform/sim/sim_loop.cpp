@@ -52,7 +52,9 @@ bool deliverPosted() {
 }
 
 // The due timer with the earliest due time (then the lowest id) ticks once, then
-// its hook, if one waits, runs.
+// its hook, if one waits, runs. A quiet timer's tick is taken at the same time and
+// rescheduled the same way, but not delivered (its hook waits for a delivered one):
+// its grid is then exactly that of a timer that ticked all along.
 bool tickOneTimer() {
     if (!sim.alive || sim.quitPosted) return false;
     auto next = sim.timers.end();
@@ -63,6 +65,10 @@ bool tickOneTimer() {
     if (next == sim.timers.end()) return false;
     uint32_t id = next->first;
     next->second.due = sim.elapsed + next->second.period;
+    if (next->second.quiet) {
+        ++sim.quietTicks;
+        return true;
+    }
     simDispatch(MsgTimer, id, 0);
     auto hook = sim.tickHooks.find(id);
     if (hook != sim.tickHooks.end()) {
@@ -238,6 +244,12 @@ bool killTimer(Window window, uint32_t id) {
     }
     sim.timers.erase(id);
     return true;
+}
+
+void quietTimer(Window window, uint32_t id, bool quiet) {
+    sim.calls.push_back("quietTimer " + std::to_string(id) + (quiet ? " 1" : " 0"));
+    auto timer = sim.timers.find(id);
+    if (isOurs(window) && timer != sim.timers.end()) timer->second.quiet = quiet;
 }
 
 // ---- The loop ----

@@ -53,7 +53,8 @@ enum PageEvent : uint32_t {
 struct WebTimer {
     uint32_t id = 0;
     uint32_t period = 0;
-    double due = 0; // page milliseconds of the next tick
+    double due = 0;     // page milliseconds of the next tick (of its grid, while quiet)
+    bool quiet = false; // the core's hint: its ticks change nothing, so none is delivered
 };
 
 struct WebBackend {

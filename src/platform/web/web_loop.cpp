@@ -1,7 +1,7 @@
 // Browser backend: the order of events, paint delivery, timers and the message loop.
 //
-// Implements: invalidate, updateWindow, runMessageLoop, postQuit, setTimer, killTimer,
-// systemMs, calendarSeconds, defaultWindowProc.
+// Implements: invalidate, updateWindow, runMessageLoop, postQuit, setTimer, quietTimer,
+// killTimer, systemMs, calendarSeconds, defaultWindowProc.
 // How: the loop is C++, suspended by Asyncify whenever it waits. Each turn delivers
 // one thing: the oldest input the page queued, else a paint if the update region is
 // set and the page is visible, else the timer whose tick is the most overdue; with
@@ -54,18 +54,19 @@ WebTimer* findTimer(uint32_t id) {
 }
 
 // The due timer that fell due first; its next tick comes a period later, or a period
-// from now when it fell behind by more than one.
+// from now when it fell behind by more than one. A quiet timer is never due, and
+// the loop does not wake for it.
 WebTimer* dueTimer(double at) {
     WebTimer* first = nullptr;
     for (WebTimer& timer : web.timers)
-        if (timer.due <= at && (!first || timer.due < first->due)) first = &timer;
+        if (!timer.quiet && timer.due <= at && (!first || timer.due < first->due)) first = &timer;
     return first;
 }
 
 double msUntilNextTimer(double at) {
     double wait = 1e9;
     for (const WebTimer& timer : web.timers)
-        wait = std::min(wait, timer.due - at);
+        if (!timer.quiet) wait = std::min(wait, timer.due - at);
     return std::max(0.0, wait);
 }
 
@@ -191,7 +192,19 @@ uint32_t setTimer(Window window, uint32_t id, uint32_t periodMs) {
     }
     timer->period = std::max<uint32_t>(periodMs, 10); // as Windows raises shorter periods
     timer->due = now() + timer->period;
+    timer->quiet = false;
     return id;
+}
+
+// Cleared, the timer's next tick is the next point of its grid after now.
+void quietTimer(Window window, uint32_t id, bool quiet) {
+    WebTimer* timer = window == &web.window ? findTimer(id) : nullptr;
+    if (!timer || timer->quiet == quiet) return;
+    timer->quiet = quiet;
+    if (quiet) return;
+    double at = now();
+    if (timer->due <= at)
+        timer->due += std::ceil((at - timer->due) / timer->period + 1e-9) * timer->period;
 }
 
 bool killTimer(Window window, uint32_t id) {
