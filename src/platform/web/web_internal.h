@@ -1,6 +1,6 @@
 // The browser backend (emscripten, a static site): the core, unchanged, in a page.
 //
-// The six rules of platform.h, and how this backend keeps them:
+// The rules of platform.h, and how this backend keeps them:
 //  1. order: one C++ loop (web_loop.cpp) takes, each turn, the oldest queued input,
 //     else a paint (region set, page visible), else the most overdue timer; a timer
 //     that fell behind ticks once; invalidations merge into one region.
@@ -13,6 +13,8 @@
 //     it whenever it waits), dropping the window's input until the answer is in.
 //  6. destroyWindow sends MsgDestroy before it returns; postQuit ends the loop, and
 //     the page then shows that the game has ended, with a way to start again.
+//  7. a quiet timer is never due and the loop does not wait for it; cleared, its
+//     next tick is the next point of its grid.
 // Service groups: window and menu (web_window.cpp: HTML frame and menu bar, Alt
 // mnemonics, MsgInitMenuPopup before a drop-down opens); paint, fonts, pictures
 // (web_paint.cpp: canvas 2D at the device pixel ratio, fillText of CP932 decoded by
