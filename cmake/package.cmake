@@ -25,8 +25,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KELMORA_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
-# The boxes' buttons in the desktop's language; the sound of a miss.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, sound-theme-freedesktop")
+# The boxes' buttons in the desktop's language; the sound of a miss (libcanberra is
+# opened at the first miss, when it is there; without it the X bell sounds).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-translations-l10n, libcanberra0, sound-theme-freedesktop")
 include(CPack)
 
 if(KELMORA_TESTS AND NOT KELMORA_SANITIZE)

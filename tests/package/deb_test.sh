@@ -37,9 +37,12 @@ dpkg-deb -c "$deb" | awk '{print $2}' | grep -qv '^root/root$' && fail "a file n
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for package in fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 libqt6gui6 libcanberra0 libc6; do
+for package in fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 libqt6gui6 libc6; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package"
 done
+# The sound library is opened at the first miss, when it is there.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -qE "(^|, )libcanberra0( |,|$)" <<<"$recommends" || fail "Recommends lacks libcanberra0"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/metainfo/$app.metainfo.xml" |
     grep -q "<release version=\"$version\"" || fail "the metadata's release is not $version"
 
