@@ -86,7 +86,7 @@ game_start() {
 wait_window() {
     local name=$1 seconds=${2:-10} i id
     for i in $(seq $((seconds * 20))); do
-        id=$(xdotool search --name "^${name}\$" 2>/dev/null | head -n1)
+        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.05
     done
@@ -113,14 +113,20 @@ gone_window() {
 }
 
 # The client area is the bottom area_h rows of the window's own X window, below Qt's
-# menu bar (whose height is Qt's business).
+# menu bar (whose height is Qt's business). A window just mapped is still being
+# framed and placed by the window manager: its place counts once it holds still.
 locate_area() {
-    local info
-    info=$(xwininfo -id "$1") || fail "no window $1"
-    local x y h
-    x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-    h=$(awk '/Height:/ {print $2}' <<<"$info")
+    local info x y h place last= i
+    for i in $(seq 60); do
+        info=$(xwininfo -id "$1") || fail "no window $1"
+        x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+        y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+        h=$(awk '/Height:/ {print $2}' <<<"$info")
+        place="$x $y $h"
+        [ "$place" = "$last" ] && break
+        last=$place
+        sleep 0.1
+    done
     area_x=$x
     area_y=$((y + h - area_h))
 }
