@@ -104,10 +104,14 @@ locate_area() {
     area_y=$((y + h - frame - area_h))
 }
 
-# Pixels of exactly that colour in the rectangle.
+# Pixels of exactly that colour in the rectangle: all of them less those that differ
+# from a plain field of it.
 count_exact() {
-    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fill black +opaque "rgb($6,$7,$8)" \
-        -fill white -opaque "rgb($6,$7,$8)" -format '%[fx:int(mean*w*h+0.5)]' info:
+    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage "$work/exact.png"
+    local differ
+    differ=$(compare -metric AE "$work/exact.png" -size "${4}x${5}" "xc:rgb($6,$7,$8)" null: 2>&1 |
+        awk '{printf "%d", $1}')
+    echo $(($4 * $5 - differ))
 }
 
 # The drop-down's rows of text, top to bottom: B for black (enabled) text, G for

@@ -25,14 +25,16 @@ wait_until 8 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
 [ "$(added_colour "$shots/title.png" "$top" 60 330 520 30 255 150 0)" -ge 100 ] ||
     fail "no orange 'press RETURN key to start'"
 
-# The menu bar: three items of black text in the row above the client area.
+# The menu bar: three items of black text in the row above the client area, columns
+# of text with gaps of eight pixels or more between them.
 bar_y=$((area_y - 19))
 import -window root "$work/screen.png"
 convert "$work/screen.png" -crop "634x19+${area_x}+${bar_y}" +repage "$shots/menu-bar.png"
 [ "$(count_exact "$shots/menu-bar.png" 0 0 634 19 0 0 0)" -ge 150 ] || fail "the menu bar has no texts"
 groups=$(convert "$shots/menu-bar.png" -threshold 50% -negate -scale 634x1! -threshold 1% txt:- |
-    awk -F'[ ,:]+' 'NR > 1 { dark = ($0 ~ /#FFFFFF|white/); if (dark && !was) n++; was = dark } END { print n }')
-[ "${groups:-0}" -ge 3 ] || fail "the menu bar shows $groups groups of text, not three or more"
+    awk -F'[ ,:]+' 'NR > 1 { dark = ($0 ~ /#FFFFFF|white/)
+        if (dark) { if (gap >= 8 || n == 0) n++; gap = 0 } else gap++ } END { print n }')
+[ "${groups:-0}" -eq 3 ] || fail "the menu bar shows $groups items, not three"
 
 # Each drop-down opened with a click on the bar, read row by row, closed with Esc.
 drop_down() { # NAME BAR-X POPUP-X
