@@ -9,6 +9,7 @@
 #   locate_area WINDOW      sets area_x, area_y: the client area on the screen
 #   keys KEY...             keys to the program (through the Wine desktop window)
 #   menu_rows IMG X Y W H   the text rows of an open drop-down: B enabled, G grayed
+#   drop_down NAME BAR-X POPUP-X   opens, reads ($rows) and closes one drop-down
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 
 # What Wine's fixed frame, caption and menu bar leave of a 640 by 480 window.
@@ -137,4 +138,22 @@ menu_rows() {
             }
             print out
         }'
+}
+
+# Opens a drop-down with a click on the bar (BAR-X from the window's left), reads its
+# rows (from POPUP-X) into $rows once it shows two rows of text, and closes it with
+# Esc twice (the drop-down, then the bar). Sets bar_y, the menu bar's top row.
+drop_down() { # SHOT-NAME BAR-X POPUP-X
+    bar_y=$((area_y - 19))
+    xdotool mousemove $((win_x + $2)) $((bar_y + 9)) click 1
+    local i
+    for i in $(seq 40); do
+        import -window root "$shots/$1.png"
+        rows=$(menu_rows "$shots/$1.png" $((win_x + $3)) $((bar_y + 22)) 120 45)
+        [ ${#rows} -ge 2 ] && break
+        sleep 0.1
+    done
+    [ ${#rows} -ge 2 ] || fail "the drop-down of $1 did not open (rows '$rows')"
+    keys Escape Escape
+    sleep 0.3
 }

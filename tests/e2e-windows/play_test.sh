@@ -50,15 +50,6 @@ done
 [ "$correct" -eq 1 ] || fail "no typed letter showed in the blue echo"
 [ "$missed" -eq 1 ] || fail "no wrong letter brought the red MISS!"
 
-bar_y=$((area_y - 19))
-drop_down() { # NAME BAR-X POPUP-X
-    xdotool mousemove $((win_x + $2)) $((bar_y + 9)) click 1
-    sleep 0.5
-    import -window root "$shots/$1.png"
-    rows=$(menu_rows "$shots/$1.png" $((win_x + $3)) $((bar_y + 22)) 120 45)
-    keys Escape Escape
-    sleep 0.2
-}
 drop_down menu-game-play 25 10
 [ "$rows" = BB ] || fail "during play the game drop-down reads '$rows', not two enabled items"
 drop_down menu-records-play 100 80

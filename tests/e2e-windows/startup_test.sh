@@ -1,8 +1,9 @@
 #!/bin/bash
 # The .exe under Wine: it opens with the wipe onto the title screen; the menu bar
 # shows its texts, and on the title "タイトルに戻る" and "初期化" are gray beside
-# enabled "ゲームスタート" and "ハイスコアを見る"; Esc and Yes end it with exit code 0,
-# and the records are written beside the .exe, whose folder can be written.
+# enabled "ゲームスタート" and "ハイスコアを見る"; Alt+Z (終了 on the bar) and Yes end it
+# with exit code 0, and the records are written beside the .exe, whose folder can be
+# written.
 . "$(dirname "$0")/lib.sh"
 wine_start
 
@@ -36,28 +37,20 @@ groups=$(convert "$shots/menu-bar.png" -threshold 50% -negate -scale 634x1! -thr
         if (dark) { if (gap >= 8 || n == 0) n++; gap = 0 } else gap++ } END { print n }')
 [ "${groups:-0}" -eq 3 ] || fail "the menu bar shows $groups items, not three"
 
-# Each drop-down opened with a click on the bar, read row by row, closed with Esc.
-drop_down() { # NAME BAR-X POPUP-X
-    xdotool mousemove $((win_x + $2)) $((bar_y + 9)) click 1
-    sleep 0.5
-    import -window root "$shots/$1.png"
-    rows=$(menu_rows "$shots/$1.png" $((win_x + $3)) $((bar_y + 22)) 120 45)
-    keys Escape Escape
-    sleep 0.2
-}
 drop_down menu-game-title 25 10
 [ "$rows" = BG ] || fail "on the title the game drop-down reads '$rows', not enabled then gray"
 drop_down menu-records-title 100 80
 [ "$rows" = BG ] || fail "on the title the records drop-down reads '$rows', not enabled then gray"
 xdotool search --name '^鯖にも事情ってもんが…$' >/dev/null 2>&1 && fail "closing a drop-down asked to close"
 
+# 終了(&Z), the command on the bar itself: Alt+Z asks to close at once.
 rm -f "$record"
-keys Escape
-box=$(wait_window "鯖にも事情ってもんが…" 5) || fail "Esc brought no close confirmation"
+keys alt+z
+box=$(wait_window "鯖にも事情ってもんが…" 5) || fail "Alt+Z brought no close confirmation"
 screen_shot close-box >/dev/null
 keys Return
 wait_exit "$game_pid" 10
-[ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Esc and Yes"
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Alt+Z and Yes"
 [ -f "$record" ] || fail "no myscore.ini beside the .exe"
 grep -q '^\[myHiscore\]' "$record" || fail "myscore.ini has no myHiscore section: $(cat "$record")"
 echo "wipe at black share $share; menus as on the title; exit 0; records beside the .exe"
