@@ -49,6 +49,16 @@ if(KELMORA_TESTS)
   # The real .exe under Wine in Xvfb. They share $WINEPREFIX when it is set (one at a
   # time: one wineserver holds one desktop and one mutex), else make their own; the
   # whole game runs beside them in a prefix of its own.
+  # The backend's own input mapping, a plain program run under Wine.
+  add_executable(kelmora-win32-input-test tests/win32/input_test.cpp)
+  target_compile_options(kelmora-win32-input-test PRIVATE ${KELMORA_WARNINGS})
+  target_link_libraries(kelmora-win32-input-test PRIVATE ${KELMORA_ON_WIN32})
+  target_link_options(kelmora-win32-input-test PRIVATE -static)
+  add_test(NAME windows-e2e.win32_input COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/run_under_wine.sh
+    $<TARGET_FILE:kelmora-win32-input-test>)
+  set_tests_properties(windows-e2e.win32_input PROPERTIES LABELS windows-e2e TIMEOUT 120
+    RESOURCE_LOCK wine-prefix)
+
   file(GLOB KELMORA_WINE_E2E CONFIGURE_DEPENDS tests/e2e-windows/*_test.sh)
   foreach(script ${KELMORA_WINE_E2E})
     get_filename_component(name ${script} NAME_WE)
