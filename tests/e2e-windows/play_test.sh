@@ -2,8 +2,8 @@
 # A game under Wine: Enter wipes to the play picture, the countdown shows its orange
 # digits, "Start!!" in red, then the orange prompt; a correct letter appears in the
 # blue echo, a wrong one brings the red "MISS!". During play the menu's game items
-# are both enabled and its records items both gray. Esc then No goes on; Esc then
-# Yes ends the program with exit code 0.
+# are both enabled and its records items both gray. Esc opens the close box, under
+# which the clock goes on; No goes on; Esc then Yes ends the program with exit code 0.
 . "$(dirname "$0")/lib.sh"
 wine_start
 
@@ -59,6 +59,11 @@ caption="鯖にも事情ってもんが…"
 keys Escape
 wait_window "$caption" 5 >/dev/null || fail "Esc brought no close confirmation"
 screen_shot confirm-in-game >/dev/null
+# Under the box the clock ticks and the window repaints: rcTimeLeft (180,360)-(300,390).
+cp "$(shot under-box)" "$shots/under-box-0.png"
+sleep 1.3
+[ "$(differing_in "$(shot under-box)" "$shots/under-box-0.png" 180 360 120 30)" -gt 0 ] ||
+    fail "the clock stood still under the box"
 keys n # いいえ / No
 gone_window "$caption" 3 || fail "No left the box up"
 running "$game_pid" || fail "the program ended after No"
