@@ -40,7 +40,9 @@ cleanup() {
         wait "$pid" 2>/dev/null
     done
     if [ -n "${KELMORA_E2E_KEEP:-}" ] && [ -d "${shots:-}" ]; then
-        mkdir -p "$KELMORA_E2E_KEEP" && cp "$shots"/*.png "$KELMORA_E2E_KEEP"/ 2>/dev/null
+        local keep
+        keep=$KELMORA_E2E_KEEP/$(basename "$0" .sh)
+        mkdir -p "$keep" && cp "$shots"/*.png "$work"/game.log "$keep"/ 2>/dev/null
     fi
     [ -n "${work:-}" ] && rm -rf "$work"
 }
@@ -81,6 +83,32 @@ game_start() {
     (cd "$app" && exec wine kelmora-typing.exe "$@") >>"$work/game.log" 2>&1 &
     game_pid=$!
     game_pids="${game_pids:-} $game_pid"
+}
+
+# The id of the first shown window titled exactly NAME. Wine makes the X window at
+# CreateWindow, before the window is centred and shown: only a shown one has its place.
+wait_window() {
+    local name=$1 seconds=${2:-10} id
+    local deadline=$((SECONDS + seconds))
+    while :; do
+        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.05
+    done
+}
+
+# Waits until cmd (a shell condition) holds, at most SECONDS of wall time: a check
+# that takes screenshots is slow, so the tries are not counted.
+wait_until() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    while :; do
+        eval "$@" && return 0
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.05
+    done
 }
 
 # Wine's windows have no window manager to focus them: the keys go to the desktop
