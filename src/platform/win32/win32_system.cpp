@@ -101,7 +101,9 @@ const std::wstring& recordsFolder() {
         std::wstring program = programFile();
         size_t slash = program.find_last_of(L"\\/");
         std::wstring beside = slash == std::wstring::npos ? L"." : program.substr(0, slash);
-        win32State.recordsFolder = folderWritable(beside) ? beside : appDataFolder();
+        std::wstring roaming = folderWritable(beside) ? std::wstring() : appDataFolder();
+        // Without an application data folder the write beside the .exe fails, and says so.
+        win32State.recordsFolder = roaming.empty() ? beside : roaming;
     }
     return win32State.recordsFolder;
 }
