@@ -1,0 +1,72 @@
+# The Windows program: the core on the Win32 backend, cross-built with mingw-w64
+# (cmake/mingw-w64.cmake), its resources from one .rc file, a zip for players, and
+# the end-to-end tests of the real .exe under Wine in a virtual X server.
+set(KELMORA_QT OFF) # no Qt in a Windows build, whatever the cache says
+
+file(GLOB KELMORA_WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
+list(FILTER KELMORA_WIN32_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+add_library(kelmora-win32 STATIC ${KELMORA_WIN32_SOURCES})
+target_include_directories(kelmora-win32 PUBLIC src)
+target_compile_options(kelmora-win32 PRIVATE ${KELMORA_WARNINGS})
+target_compile_definitions(kelmora-win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN)
+target_link_libraries(kelmora-win32 PUBLIC kelmora-ini gdi32 user32 kernel32 winmm imm32
+  shell32 ole32)
+
+# The core calls the backend and the backend calls the core: link them as a group.
+set(KELMORA_ON_WIN32 "$<LINK_GROUP:RESCAN,kelmora-core,kelmora-win32>" kelmora-ini)
+
+# The version block takes the project's version; windres reads UTF-8.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/win32/kelmora_version.h CONTENT
+  "#define KELMORA_VERSION_MAJOR ${PROJECT_VERSION_MAJOR}
+#define KELMORA_VERSION_MINOR ${PROJECT_VERSION_MINOR}
+#define KELMORA_VERSION_TEXT \"${PROJECT_VERSION}\"
+")
+enable_language(RC)
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+set(KELMORA_RC src/platform/win32/resources.rc)
+set_source_files_properties(${KELMORA_RC} PROPERTIES OBJECT_DEPENDS
+  "${PROJECT_SOURCE_DIR}/res/icon.ico;${PROJECT_SOURCE_DIR}/res/top.bmp;${PROJECT_SOURCE_DIR}/res/game.bmp;${PROJECT_SOURCE_DIR}/res/hiscore.bmp;${PROJECT_SOURCE_DIR}/src/platform/win32/kelmora-typing.manifest")
+
+add_executable(kelmora-typing WIN32 src/platform/win32/main.cpp ${KELMORA_RC})
+target_include_directories(kelmora-typing PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/win32)
+target_compile_options(kelmora-typing PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${KELMORA_WARNINGS}>)
+target_link_libraries(kelmora-typing PRIVATE ${KELMORA_ON_WIN32})
+target_link_options(kelmora-typing PRIVATE -static -s)
+
+# The players' zip: the .exe, a read-me in Japanese and English, the licence.
+set(KELMORA_ZIP ${CMAKE_BINARY_DIR}/KelmoraTyping-${PROJECT_VERSION}-windows.zip)
+add_custom_command(OUTPUT ${KELMORA_ZIP}
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:kelmora-typing> -DOUT=${KELMORA_ZIP}
+    -DSOURCE=${PROJECT_SOURCE_DIR} -DWORK=${CMAKE_BINARY_DIR}/zip
+    -P ${PROJECT_SOURCE_DIR}/cmake/windows-zip.cmake
+  DEPENDS kelmora-typing ${PROJECT_SOURCE_DIR}/cmake/windows-zip.cmake
+    ${PROJECT_SOURCE_DIR}/res/windows-readme.txt ${PROJECT_SOURCE_DIR}/cmake/mit-license.txt
+  COMMENT "Packing the players' zip")
+add_custom_target(windows-zip DEPENDS ${KELMORA_ZIP})
+
+if(KELMORA_TESTS)
+  enable_testing()
+  # The real .exe under Wine in Xvfb. They share $WINEPREFIX when it is set (one at a
+  # time: one wineserver holds one desktop and one mutex), else make their own; the
+  # whole game runs beside them in a prefix of its own.
+  # The backend's own input mapping, a plain program run under Wine.
+  add_executable(kelmora-win32-input-test tests/win32/input_test.cpp)
+  target_compile_options(kelmora-win32-input-test PRIVATE ${KELMORA_WARNINGS})
+  target_link_libraries(kelmora-win32-input-test PRIVATE ${KELMORA_ON_WIN32})
+  target_link_options(kelmora-win32-input-test PRIVATE -static)
+  add_test(NAME windows-e2e.win32_input COMMAND ${PROJECT_SOURCE_DIR}/tests/win32/run_under_wine.sh
+    $<TARGET_FILE:kelmora-win32-input-test>)
+  set_tests_properties(windows-e2e.win32_input PROPERTIES LABELS windows-e2e TIMEOUT 120
+    RESOURCE_LOCK wine-prefix)
+
+  file(GLOB KELMORA_WINE_E2E CONFIGURE_DEPENDS tests/e2e-windows/*_test.sh)
+  foreach(script ${KELMORA_WINE_E2E})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME windows-e2e.${name} COMMAND ${script} $<TARGET_FILE:kelmora-typing>)
+    set_tests_properties(windows-e2e.${name} PROPERTIES LABELS windows-e2e TIMEOUT 300
+      SKIP_RETURN_CODE 77)
+    if(NOT name MATCHES "^(game|exe)_test$")
+      set_tests_properties(windows-e2e.${name} PROPERTIES RESOURCE_LOCK wine-prefix)
+    endif()
+  endforeach()
+endif()

@@ -1,0 +1,27 @@
+// The Win32 backend's test seam: what a test of the backend (run under Wine) may read
+// and swap. The program itself never calls these.
+#pragma once
+
+#include <platform/platform.h>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+
+using Win32WindowProc = int32_t (*)(Window, uint32_t, uintptr_t, intptr_t);
+
+// Routes the window's events to proc instead of the core (null: back to the core).
+void win32SetWindowProc(Win32WindowProc proc);
+// The main window, null before createWindow and after destroyWindow.
+HWND win32MainWindow();
+// Sets the module whose resources loadPicture and the class's icon use (a test
+// program that is not started through WinMain).
+void win32SetInstance(HINSTANCE instance);
+// Client pixels of the main window as shown, row by row, each 0x00RRGGBB; false
+// without a window. out holds width * height values.
+bool win32ReadPixels(int x, int y, int width, int height, uint32_t* out);
+// Where readProfileString and writeProfileString put fileName.
+std::wstring win32RecordsPath(const char* fileName);

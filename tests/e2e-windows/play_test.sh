@@ -1,0 +1,81 @@
+#!/bin/bash
+# A game under Wine: Enter wipes to the play picture, the countdown shows its orange
+# digits, "Start!!" in red, then the orange prompt; a correct letter appears in the
+# blue echo, a wrong one brings the red "MISS!". During play the menu's game items
+# are both enabled and its records items both gray. Esc opens the close box, under
+# which the clock goes on; No goes on; Esc then Yes ends the program with exit code 0.
+. "$(dirname "$0")/lib.sh"
+wine_start
+
+game_start
+window=$(wait_window KelmoraTyping 20) || fail "no main window"
+locate_area "$window"
+top=$(reference top)
+game=$(reference game)
+wait_until 8 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
+    fail "the title screen did not come"
+
+keys Return
+wait_until 3 'between "$(black_share "$(shot closing)")" 0.05 1.01' || fail "Enter started no wipe"
+# rcCountdown (150,150)-(490,190): an orange digit over the bare play picture.
+wait_until 6 '[ "$(added_colour "$(shot countdown)" "$game" 150 150 340 40 255 150 0)" -ge 40 ]' ||
+    fail "no orange countdown digit"
+outside=$(differing "$shots/countdown.png" "$game" 150 150 340 40)
+[ "$outside" -eq 0 ] || fail "$outside pixels outside the countdown differ from the play picture"
+wait_until 5 '[ "$(added_colour "$(shot start)" "$game" 150 150 340 40 255 0 0)" -ge 40 ]' ||
+    fail "no red Start!!"
+# rcRomaji (0,110)-(640,170): the prompt.
+wait_until 3 '[ "$(added_colour "$(shot playing)" "$game" 0 110 634 60 255 150 0)" -ge 100 ]' ||
+    fail "no orange romaji prompt"
+
+# Letters and digits until one is right (blue in rcTyped (0,170)-(640,230)) and one
+# is wrong (red in rcReaction (340,320)-(540,350)).
+blue=0
+correct=0
+missed=0
+for letter in a i u e o k s t n h m y r w g z d b p j f c v q x l 1 2 3 4 5 6 7 8 9 0; do
+    keys "$letter"
+    sleep 0.15
+    img=$(shot "typed-$letter")
+    now=$(added_colour "$img" "$game" 0 170 634 60 0 0 255)
+    if [ "$now" -gt "$blue" ]; then
+        correct=1
+        blue=$now
+    elif [ "$(added_colour "$img" "$game" 340 320 200 30 255 0 0)" -ge 30 ]; then
+        missed=1
+        cp "$img" "$shots/miss.png"
+    fi
+    [ "$correct" -eq 1 ] && [ "$missed" -eq 1 ] && break
+done
+[ "$correct" -eq 1 ] || fail "no typed letter showed in the blue echo"
+[ "$missed" -eq 1 ] || fail "no wrong letter brought the red MISS!"
+
+drop_down menu-game-play 25 10
+[ "$rows" = BB ] || fail "during play the game drop-down reads '$rows', not two enabled items"
+drop_down menu-records-play 100 80
+[ "$rows" = GG ] || fail "during play the records drop-down reads '$rows', not two gray items"
+
+caption="鯖にも事情ってもんが…"
+keys Escape
+wait_window "$caption" 5 >/dev/null || fail "Esc brought no close confirmation"
+screen_shot confirm-in-game >/dev/null
+# Under the box the clock ticks and the window repaints: rcTimeLeft (180,360)-(300,390).
+cp "$(shot under-box)" "$shots/under-box-0.png"
+sleep 1.3
+[ "$(differing_in "$(shot under-box)" "$shots/under-box-0.png" 180 360 120 30)" -gt 0 ] ||
+    fail "the clock stood still under the box"
+keys n # いいえ / No
+gone_window "$caption" 3 || fail "No left the box up"
+running "$game_pid" || fail "the program ended after No"
+cp "$(shot after-no)" "$shots/after-no-0.png"
+sleep 1.3
+# rcTimeLeft (180,360)-(300,390): the seconds go on.
+[ "$(differing_in "$(shot later)" "$shots/after-no-0.png" 180 360 120 30)" -gt 0 ] ||
+    fail "the clock stopped after No"
+
+keys Escape
+wait_window "$caption" 5 >/dev/null || fail "the second Esc brought no close confirmation"
+keys Return
+wait_exit "$game_pid" 10
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Esc and Yes"
+echo "blue echo: $blue pixels; miss shown; menus as during play; No went on, Yes ended with 0"

@@ -1,0 +1,50 @@
+#!/bin/bash
+# Where the records live under Wine: with the .exe's folder made unwritable (even
+# for root: the immutable attribute), the close writes
+# %APPDATA%\KelmoraTyping\myscore.ini and leaves nothing beside the .exe; a start
+# after it reads the records from there. Skipped (77) where the attribute cannot be set.
+. "$(dirname "$0")/lib.sh"
+wine_start
+
+appdata=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming 2>/dev/null | head -n1)
+[ -n "$appdata" ] || fail "the prefix has no AppData\\Roaming folder"
+moved=$appdata/KelmoraTyping/myscore.ini
+rm -f "$moved"
+chattr +i "$app" 2>/dev/null || { echo "SKIP: cannot make $app immutable"; exit 77; }
+unlock() { chattr -i "$app" 2>/dev/null; cleanup; }
+trap unlock EXIT
+touch "$app/probe" 2>/dev/null && fail "the immutable folder can still be written"
+
+game_start
+window=$(wait_window KelmoraTyping 20) || fail "no main window"
+keys Escape
+wait_window "鯖にも事情ってもんが…" 8 >/dev/null || fail "Esc brought no close confirmation"
+keys Return
+wait_exit "$game_pid" 10
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Esc and Yes"
+[ -f "$moved" ] || fail "no records in $moved"
+grep -q '^\[myHiscore\]' "$moved" || fail "$moved has no myHiscore section"
+[ "$(ls -A "$app")" = kelmora-typing.exe ] || fail "the .exe's folder holds $(ls -A "$app")"
+
+# A high score put there is what the next start shows on the records screen (Space).
+printf '[myHiscore]\r\n0=4242\r\n1=42\r\n' >"$moved"
+game_start
+window=$(wait_window KelmoraTyping 20) || fail "no main window at the second start"
+locate_area "$window"
+top=$(reference top)
+hiscore=$(reference hiscore)
+wait_until 8 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
+    fail "the title screen did not come"
+keys space
+# The records picture outside its texts (30,80)-(610,380), the high score in gold in
+# rcHiScore (30,310)-(610,340).
+wait_until 8 '[ "$(differing "$(shot records)" "$hiscore" 30 80 580 300)" -eq 0 ]' ||
+    fail "the records screen did not come"
+gold=$(added_colour "$shots/records.png" "$hiscore" 30 310 580 30 255 200 0)
+[ "$gold" -ge 40 ] || fail "the records screen shows no high score"
+keys Escape
+wait_window "鯖にも事情ってもんが…" 8 >/dev/null || fail "Esc brought no close confirmation"
+keys Return
+wait_exit "$game_pid" 10
+grep -q '^0=4242' <(tr -d '\r' <"$moved") || fail "the records were not read back: $(cat "$moved")"
+echo "records in AppData ($gold gold pixels of the high score line)"

@@ -1,0 +1,42 @@
+#!/bin/bash
+# A second copy under Wine: it shows the "二重起動" warning naming itself, ends with
+# exit code 0 once the box is closed, and the first copy goes on (Enter still
+# starts its game); then the first ends with Esc, Yes and exit code 0.
+. "$(dirname "$0")/lib.sh"
+wine_start
+
+game_start
+first=$game_pid
+window=$(wait_window KelmoraTyping 20) || fail "no main window"
+locate_area "$window"
+top=$(reference top)
+wait_until 8 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
+    fail "the title screen did not come"
+
+game_start
+second=$game_pid
+box=$(wait_window "二重起動" 15) || fail "the second copy showed no 二重起動 warning"
+# The box's own window: its text (the file name and the sentence) in black.
+box_geometry() {
+    xwininfo -id "$box" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+read -r bx by bw bh <<<"$(box_geometry)"
+wait_until 5 '[ "$(count_exact "$(screen_shot second-copy)" "$bx" "$by" "$bw" "$bh" 0 0 0)" -ge 150 ]' ||
+    fail "the 二重起動 box shows no text"
+[ "$(xdotool search --name '^KelmoraTyping$' | wc -l)" -eq 1 ] ||
+    fail "the second copy made a main window"
+keys Return
+wait_exit "$second" 10
+[ "$exit_code" -eq 0 ] || fail "the second copy ended with $exit_code"
+running "$first" || fail "the first copy ended with the second"
+
+keys Return
+wait_until 3 'between "$(black_share "$(shot closing)")" 0.05 1.01' ||
+    fail "the first copy no longer starts a game"
+keys Escape
+wait_window "鯖にも事情ってもんが…" 5 >/dev/null || fail "Esc brought no close confirmation"
+keys Return
+wait_exit "$first" 10
+[ "$exit_code" -eq 0 ] || fail "the first copy ended with $exit_code"
+echo "second copy warned and left with 0; the first went on"

@@ -1,0 +1,56 @@
+#!/bin/bash
+# The .exe under Wine: it opens with the wipe onto the title screen; the menu bar
+# shows its texts, and on the title "タイトルに戻る" and "初期化" are gray beside
+# enabled "ゲームスタート" and "ハイスコアを見る"; Alt+Z (終了 on the bar) and Yes end it
+# with exit code 0, and the records are written beside the .exe, whose folder can be
+# written.
+. "$(dirname "$0")/lib.sh"
+wine_start
+
+game_start
+window=$(wait_window KelmoraTyping 20) || fail "no main window"
+locate_area "$window"
+top=$(reference top)
+
+# The opening wipe: partly black on the way, then the whole title picture.
+saw_wipe=0
+for i in $(seq 60); do
+    share=$(black_share "$(shot opening)")
+    between "$share" 0.02 0.98 && { saw_wipe=1; cp "$shots/opening.png" "$shots/wipe.png"; break; }
+    sleep 0.05
+done
+[ "$saw_wipe" -eq 1 ] || fail "no wipe seen (black share $share)"
+# rcPressReturn (60,330)-(580,360): the orange line, everything else the bare picture.
+wait_until 8 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
+    fail "the title screen did not come ($(differing "$shots/title.png" "$top" 60 330 520 30) pixels differ)"
+[ "$(added_colour "$shots/title.png" "$top" 60 330 520 30 255 150 0)" -ge 100 ] ||
+    fail "no orange 'press RETURN key to start'"
+
+# The menu bar: three items of black text in the row above the client area, columns
+# of text with gaps of eight pixels or more between them.
+bar_y=$((area_y - 19))
+import -window root "$work/screen.png"
+convert "$work/screen.png" -crop "634x19+${area_x}+${bar_y}" +repage "$shots/menu-bar.png"
+[ "$(count_exact "$shots/menu-bar.png" 0 0 634 19 0 0 0)" -ge 150 ] || fail "the menu bar has no texts"
+groups=$(convert "$shots/menu-bar.png" -threshold 50% -negate -scale 634x1! -threshold 1% txt:- |
+    awk -F'[ ,:]+' 'NR > 1 { dark = ($0 ~ /#FFFFFF|white/)
+        if (dark) { if (gap >= 8 || n == 0) n++; gap = 0 } else gap++ } END { print n }')
+[ "${groups:-0}" -eq 3 ] || fail "the menu bar shows $groups items, not three"
+
+drop_down menu-game-title 25 10
+[ "$rows" = BG ] || fail "on the title the game drop-down reads '$rows', not enabled then gray"
+drop_down menu-records-title 100 80
+[ "$rows" = BG ] || fail "on the title the records drop-down reads '$rows', not enabled then gray"
+xdotool search --name '^鯖にも事情ってもんが…$' >/dev/null 2>&1 && fail "closing a drop-down asked to close"
+
+# 終了(&Z), the command on the bar itself: Alt+Z asks to close at once.
+rm -f "$record"
+keys alt+z
+box=$(wait_window "鯖にも事情ってもんが…" 5) || fail "Alt+Z brought no close confirmation"
+screen_shot close-box >/dev/null
+keys Return
+wait_exit "$game_pid" 10
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Alt+Z and Yes"
+[ -f "$record" ] || fail "no myscore.ini beside the .exe"
+grep -q '^\[myHiscore\]' "$record" || fail "myscore.ini has no myHiscore section: $(cat "$record")"
+echo "wipe at black share $share; menus as on the title; exit 0; records beside the .exe"
