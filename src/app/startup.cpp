@@ -71,8 +71,18 @@ int centreWindow(Window window) {
 int programFileName(char* buffer, int capacity) {
     char path[1024];
     if (programPath(path, sizeof path) == 0) return 0;
-    const char* name = std::strrchr(path, pathSeparator());
-    name = name ? name + 1 : path;
+    // The last separator that is a character of its own: in CP932 the second byte of
+    // a double-byte character may be a backslash (表 is 0x95 0x5C).
+    const char* name = path;
+    char separator = pathSeparator();
+    for (const char* p = path; *p != '\0'; ++p) {
+        auto byte = static_cast<unsigned char>(*p);
+        bool lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+        if (lead && p[1] != '\0')
+            ++p;
+        else if (*p == separator)
+            name = p + 1;
+    }
     int length = int(std::strlen(name));
     if (length + 1 > capacity) return 0;
     std::memcpy(buffer, name, size_t(length) + 1);

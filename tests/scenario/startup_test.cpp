@@ -52,6 +52,26 @@ TEST_F(StartupTest, AFileNameTooLongForTheWarningLeavesOnlyTheSentence) {
     EXPECT_EQ(programFileName(name, 127), 0);
 }
 
+// A backslash can be the second byte of a double-byte character (表 is 0x95 0x5C):
+// the name starts after the last separator that is a character of its own.
+TEST_F(StartupTest, TheFileNameIsCutAtASeparatorNotInsideACharacter) {
+    struct Case {
+        const char* path;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{"C:\\ゲーム\\表.exe", "表.exe"}, Case{"C:\\表\\typing.exe", "typing.exe"},
+          Case{"表示.exe", "表示.exe"}, Case{"C:\\a\\b\\", ""}}) {
+        SCOPED_TRACE(c.name);
+        SimConfig config;
+        config.programPath = c.path;
+        resetWorld(config);
+        char name[128];
+        EXPECT_EQ(programFileName(name, sizeof name), int(std::string(c.name).size()));
+        EXPECT_STREQ(name, c.name);
+    }
+}
+
 TEST_F(StartupTest, TheWindowIsCentredOnTheWholeScreenAndOpensWithAWipe) {
     ASSERT_TRUE(simBoot());
     Rect rc = simWindowRect();

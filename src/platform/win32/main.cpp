@@ -19,6 +19,8 @@
 //     dispatching the main window's WM_TIMER and WM_PAINT.
 //  6. DestroyWindow sends WM_DESTROY before it returns; PostQuitMessage ends
 //     GetMessageW's loop with the code.
+//  7. A quiet timer is killed; cleared, it fires once at the next point of its grid
+//     and is then set to its period again (win32_loop.cpp).
 // Service groups, and where they live:
 //  - window: RegisterClassExW, CreateWindowExW, ShowWindow, UpdateWindow, DestroyWindow,
 //    IsWindow, GetSystemMetrics, GetWindowRect, MoveWindow (win32_window.cpp);

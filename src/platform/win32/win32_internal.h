@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 using WindowProc = int32_t (*)(Window, uint32_t, uintptr_t, intptr_t);
 
@@ -27,6 +28,15 @@ inline HWND hwndOf(Window window) {
 inline Window windowOf(HWND hwnd) {
     return reinterpret_cast<Window>(hwnd);
 }
+
+// A timer the core started, for keeping its grid while it is quiet.
+struct Win32Timer {
+    uint32_t id = 0;
+    uint32_t period = 0;
+    DWORD origin = 0;        // timeGetTime when setTimer started it: its grid's phase
+    bool quiet = false;      // stopped on the core's hint; still running to the core
+    bool realigning = false; // restarted to the next grid point: one short first period
+};
 
 struct Win32Backend {
     WindowProc windowProc = mainWindowProc; // tests may route events elsewhere
@@ -43,6 +53,8 @@ struct Win32Backend {
     PAINTSTRUCT paint{};       // the paint between beginPaint and endPaint
     bool painting = false;
 
+    std::vector<Win32Timer> timers;
+
     // Where the records file lives, decided once (next to the .exe, or the user's
     // application data folder when the .exe's folder cannot be written).
     std::wstring recordsFolder;
@@ -51,6 +63,8 @@ struct Win32Backend {
 
 extern Win32Backend win32State;
 
+// win32_loop.cpp
+void timerTicked(HWND hwnd, uint32_t id); // WM_TIMER, before the core hears of it
 // win32_window.cpp
 LRESULT CALLBACK win32WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // win32_system.cpp

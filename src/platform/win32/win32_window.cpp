@@ -106,7 +106,10 @@ LRESULT CALLBACK win32WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LP
         if (HIWORD(wParam) != 0 || lParam != 0) break; // not from the menu
         dispatch(hwnd, MsgCommand, LOWORD(wParam), 0);
         return 0;
-    case WM_TIMER: dispatch(hwnd, MsgTimer, wParam, 0); return 0;
+    case WM_TIMER:
+        timerTicked(hwnd, uint32_t(wParam));
+        dispatch(hwnd, MsgTimer, wParam, 0);
+        return 0;
     case WM_INITMENUPOPUP:
         dispatch(hwnd, MsgInitMenuPopup, wParam,
                  intptr_t(LOWORD(lParam)) | (HIWORD(lParam) ? intptr_t(1) << 16 : 0));
