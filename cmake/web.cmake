@@ -96,5 +96,6 @@ add_custom_target(kelmora-site ALL DEPENDS ${site_files})
 
 if(KELMORA_TESTS)
   enable_testing()
+  include(cmake/web-conformance.cmake)
   add_subdirectory(tests/web)
 endif()

@@ -91,6 +91,7 @@ extern WebBackend web;
 int32_t dispatch(uint32_t message, uintptr_t wParam, intptr_t lParam);
 // The loop: runs until postQuit, or, for a box (non-zero), until its answer is in.
 int runLoop(int box);
+void loopTurn(double until); // one turn of it, waiting until `until` (page ms) at most
 void invalidateAll(bool erase);
 // web_window.cpp
 void openDropDown(int position); // after the core's enabling rules

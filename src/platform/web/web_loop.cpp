@@ -127,29 +127,36 @@ int32_t dispatch(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     return web.windowProc(&web.window, message, wParam, lParam);
 }
 
+// One turn: the oldest queued input, else a paint, else the most overdue timer; with
+// none of them, a wait for the next input or timer, until `until` (page ms) at most.
+// The page gets a turn at least every frame.
+void loopTurn(double until) {
+    static double lastTurn = now();
+    int32_t event[3];
+    if (pageNextEvent(event)) {
+        deliverEvent(uint32_t(event[0]), uintptr_t(uint32_t(event[1])), event[2]);
+    } else if (paintDeliverable()) {
+        deliverPaint();
+    } else if (WebTimer* timer = dueTimer(now())) {
+        timer->due += timer->period;
+        if (timer->due <= now()) timer->due = now() + timer->period;
+        dispatch(MsgTimer, timer->id, 0);
+    } else {
+        pageWait(std::max(0.0, std::min(msUntilNextTimer(now()), until - now())));
+        lastTurn = now();
+        return;
+    }
+    if (now() - lastTurn >= frameMs) {
+        pageYield();
+        lastTurn = now();
+    }
+}
+
 int runLoop(int box) {
-    double lastTurn = now();
     while (!web.quitPosted) {
         int answer = box ? pageBoxAnswer(box) : 0;
         if (answer) return answer;
-        int32_t event[3];
-        if (pageNextEvent(event)) {
-            deliverEvent(uint32_t(event[0]), uintptr_t(uint32_t(event[1])), event[2]);
-        } else if (paintDeliverable()) {
-            deliverPaint();
-        } else if (WebTimer* timer = dueTimer(now())) {
-            timer->due += timer->period;
-            if (timer->due <= now()) timer->due = now() + timer->period;
-            dispatch(MsgTimer, timer->id, 0);
-        } else {
-            pageWait(msUntilNextTimer(now()));
-            lastTurn = now();
-            continue;
-        }
-        if (now() - lastTurn >= frameMs) {
-            pageYield();
-            lastTurn = now();
-        }
+        loopTurn(HUGE_VAL);
     }
     return AnswerNone;
 }

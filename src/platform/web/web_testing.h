@@ -4,6 +4,7 @@
 
 #include <platform/platform.h>
 
+#include <functional>
 #include <vector>
 
 using WebWindowProc = int32_t (*)(Window, uint32_t, uintptr_t, intptr_t);
@@ -13,3 +14,8 @@ void webSetWindowProc(WebWindowProc proc);
 std::vector<Rect> webPendingRegion(); // the update region waiting for a paint
 int webPaintsDelivered();             // MsgPaint deliveries so far
 bool webBoxUp();                      // a message box is up: window input is dropped
+// A fresh backend: the window gone unannounced, no timers, no quit, the page's queue
+// and menu bar emptied.
+void webResetBackend();
+// Runs the loop (quit or not) until condition holds, timeoutMs at most; condition().
+bool webRunUntil(const std::function<bool()>& condition, int timeoutMs);
