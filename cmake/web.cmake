@@ -2,7 +2,7 @@
 # (emcmake supplies emscripten's toolchain file; this file is the rest). The site,
 # one folder that any static host can serve, is build-web/site: the page, its
 # script and style, kelmora-typing.js and .wasm (the core on the browser backend),
-# the pictures as PNG and the two fonts cut down to the game's characters.
+# the pictures as PNG (1x and 2x) and the two fonts cut down to the game's characters.
 #
 # emcc has no -fexec-charset: the core's sources are compiled from a copy whose
 # literals are rewritten into CP932 escapes (tools/cp932_literals.py; a test checks
@@ -73,7 +73,13 @@ foreach(name top game hiscore)
       ${PROJECT_SOURCE_DIR}/res/${name}.bmp ${KELMORA_SITE}/pictures/${name}.png
     DEPENDS ${PROJECT_SOURCE_DIR}/res/${name}.bmp ${PROJECT_SOURCE_DIR}/tools/bmp_to_png.py
     VERBATIM)
-  list(APPEND site_files ${KELMORA_SITE}/pictures/${name}.png)
+  # The 2x drawing, for screens of a device pixel ratio above 1, as it is.
+  add_custom_command(OUTPUT ${KELMORA_SITE}/pictures/${name}@2x.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KELMORA_SITE}/pictures
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/res/${name}@2x.png
+      ${KELMORA_SITE}/pictures/${name}@2x.png
+    DEPENDS ${PROJECT_SOURCE_DIR}/res/${name}@2x.png VERBATIM)
+  list(APPEND site_files ${KELMORA_SITE}/pictures/${name}.png ${KELMORA_SITE}/pictures/${name}@2x.png)
 endforeach()
 set(KELMORA_IPA_GOTHIC /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
   CACHE FILEPATH "IPA Gothic (fonts-ipafont-gothic), cut down for the site")

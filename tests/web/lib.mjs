@@ -5,12 +5,14 @@
 //   openGame(browser, url)    a tab with the game started; its page
 //   canvasPixels(page)        the canvas' RGBA pixels {width, height, data}
 //   picture(name)             res/NAME.bmp as {width, height, rgb(x, y)}
+//   drawing(name, scale)      res/NAME@SCALEx.png, the same way
 //   countColour(shot, rect, rgb, ref)   pixels near that colour, beyond the picture's
 //   differing(shot, ref, rect, outside) pixels that differ from the picture
 //   waitFor(what, seconds, check)       polls check() until it is true
 import { spawn, execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
+import { inflateSync } from "node:zlib";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
@@ -91,6 +93,36 @@ export function picture(name) {
         pictures.set(name, { width, height, rgb });
     }
     return pictures.get(name);
+}
+
+// The denser drawings are PNGs of 8-bit RGB, not interlaced: the rows unfiltered here.
+export function drawing(name, scale) {
+    const bytes = readFileSync(path.join(repo, "res", `${name}@${scale}x.png`));
+    const idat = [];
+    let width = 0, height = 0;
+    for (let at = 8; at < bytes.length; ) {
+        const length = bytes.readUInt32BE(at), kind = bytes.toString("latin1", at + 4, at + 8);
+        const body = bytes.subarray(at + 8, at + 8 + length);
+        if (kind === "IHDR") {
+            width = body.readUInt32BE(0);
+            height = body.readUInt32BE(4);
+            if (body[8] !== 8 || body[9] !== 2 || body[12] !== 0) throw new Error(`${name}@${scale}x.png: not 8-bit RGB`);
+        }
+        if (kind === "IDAT") idat.push(body);
+        at += 12 + length;
+    }
+    const raw = inflateSync(Buffer.concat(idat)), stride = width * 3, rgb = Buffer.alloc(stride * height);
+    for (let y = 0; y < height; ++y) {
+        const filter = raw[y * (stride + 1)], row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+        for (let i = 0; i < stride; ++i) {
+            const a = i >= 3 ? rgb[y * stride + i - 3] : 0, b = y ? rgb[(y - 1) * stride + i] : 0;
+            const c = i >= 3 && y ? rgb[(y - 1) * stride + i - 3] : 0;
+            const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+            const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+            rgb[y * stride + i] = (row[i] + predicted) & 255;
+        }
+    }
+    return { width, height, rgb: (x, y) => [...rgb.subarray(y * stride + x * 3, y * stride + x * 3 + 3)] };
 }
 
 const near = (a, b, fuzz) => Math.abs(a[0] - b[0]) <= fuzz && Math.abs(a[1] - b[1]) <= fuzz && Math.abs(a[2] - b[2]) <= fuzz;

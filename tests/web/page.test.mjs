@@ -1,11 +1,11 @@
 // The browser page around the game, in headless Chromium at a device pixel ratio
-// of 2: the canvas has the device's pixels with the pictures' pixels doubled; the
+// of 2: the canvas has the device's pixels, the pictures drawn from their 2x PNGs; the
 // menu bar's drop-downs grey their items by the game's rules when they open, by
 // Alt+letter and by the mouse; Alt+Z asks to close; a second tab is refused with
 // the second-copy warning while the first plays on (a click starts its game).
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serveSite, launchBrowser, openGame, canvasPixels, picture, waitFor, client } from "./lib.mjs";
+import { serveSite, launchBrowser, openGame, canvasPixels, picture, drawing, waitFor, client } from "./lib.mjs";
 
 const site = process.env.KELMORA_SITE;
 
@@ -23,20 +23,26 @@ const openBox = (page) => page.evaluate(() => {
     const box = document.querySelector("dialog.box[open]");
     return box ? { caption: box.querySelector(".box-caption").textContent, text: box.querySelector(".box-text").textContent } : null;
 });
-// The whole title picture, but for the call to press Return, each of its pixels a
-// square of four device pixels.
+// The whole title picture, but for the call to press Return, from its 2x drawing:
+// each device pixel the drawing's own.
 const titleShown = async (page) => {
-    const top = picture("top"), shot = await canvasPixels(page);
-    for (let y = 0; y < client.height; ++y)
-        for (let x = 0; x < client.width; ++x) {
-            if (y >= 330 && y < 360) continue; // rcPressReturn
-            const want = top.rgb(x, y);
-            for (const [dx, dy] of [[0, 0], [1, 0], [0, 1], [1, 1]]) {
-                const got = shot.rgb(2 * x + dx, 2 * y + dy);
-                if (got[0] !== want[0] || got[1] !== want[1] || got[2] !== want[2]) return false;
-            }
+    const top2x = drawing("top", 2), shot = await canvasPixels(page);
+    for (let y = 0; y < 2 * client.height; ++y) {
+        if (y >= 660 && y < 720) continue; // rcPressReturn
+        for (let x = 0; x < 2 * client.width; ++x) {
+            const want = top2x.rgb(x, y), got = shot.rgb(x, y);
+            if (got[0] !== want[0] || got[1] !== want[1] || got[2] !== want[2]) return false;
         }
+    }
     return true;
+};
+// A few device pixels where the 2x drawing is not the 640 by 480 one doubled.
+const ownPixels2x = () => {
+    const top = picture("top"), top2x = drawing("top", 2), points = [];
+    for (let y = 0; y < 2 * client.height && points.length < 5; y += 7)
+        for (let x = 0; x < 2 * client.width && points.length < 5; x += 13)
+            if (String(top2x.rgb(x, y)) !== String(top.rgb(x >> 1, y >> 1))) points.push([x, y, top2x.rgb(x, y)]);
+    return points;
 };
 
 test("the page: HiDPI canvas, the menu bar's rules, a second tab refused", { timeout: 60000 }, async () => {
@@ -47,7 +53,11 @@ test("the page: HiDPI canvas, the menu bar's rules, a second tab refused", { tim
         const page = await openGame(browser, server.url);
         const size = await waitFor("the window", 10, () => canvasSize(page));
         assert.deepEqual(size, [1268, 868], "the canvas does not have the device's pixels");
-        await waitFor("the title, each picture pixel doubled", 10, () => titleShown(page));
+        await waitFor("the title from its 2x drawing", 10, () => titleShown(page));
+        const points = ownPixels2x();
+        assert.equal(points.length, 5, "the 2x title drawing is the 1x one doubled: nothing to tell them apart");
+        const shot = await canvasPixels(page);
+        for (const [x, y, want] of points) assert.deepEqual(shot.rgb(x, y), want, `device pixel ${x},${y}`);
 
         // Drop-downs open after the game's rules have greyed their items.
         await page.keyboard.down("Alt");

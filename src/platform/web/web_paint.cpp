@@ -10,7 +10,8 @@
 // the canvas transform, so texts are sharp and pictures are scaled without blur.
 // Texts are decoded from CP932 by the page (TextDecoder 'shift_jis', which is
 // CP932 in browsers) and drawn with fillText in the site's own fonts; pictures are
-// the site's PNGs, decoded before the core starts.
+// the site's PNGs, decoded before the core starts: the 640 by 480 drawings, or on a
+// screen of a device pixel ratio above 1 the 2x ones, pixel for pixel at ratio 2.
 // Cannot: give a font wider or narrower glyphs: an asked-for average width is a
 // horizontal scale of the text.
 // Depends on: emscripten (EM_JS), the page script (kelmora-page.js).

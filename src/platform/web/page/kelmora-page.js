@@ -39,21 +39,31 @@ const kelmoraPage = (() => {
         }
     }
 
-    async function loadPicture(name) {
+    // Each picture comes as its 640 by 480 drawing and a 2x one; a page with a device
+    // pixel ratio above 1 loads the 2x drawings, others the 1x (and a page moved to
+    // the other kind of screen loads the other set then). The size is the 1x one.
+    const drawingScale = () => ((window.devicePixelRatio || 1) > 1 ? 2 : 1);
+    async function loadPicture(name, scale) {
         try {
-            const response = await fetch(`pictures/${name.toLowerCase()}.png`);
+            const suffix = scale === 1 ? "" : `@${scale}x`;
+            const response = await fetch(`pictures/${name.toLowerCase()}${suffix}.png`);
             if (!response.ok) throw new Error(`HTTP ${response.status}`);
             const image = await createImageBitmap(await response.blob(), {
                 colorSpaceConversion: "none",
                 premultiplyAlpha: "none",
             });
-            const picture = { id: pictureById.length, width: image.width, height: image.height, image };
-            pictureById.push(picture);
-            pictures.set(name, picture);
+            let picture = pictures.get(name);
+            if (!picture) {
+                picture = { id: pictureById.length, width: image.width / scale, height: image.height / scale, drawings: {} };
+                pictureById.push(picture);
+                pictures.set(name, picture);
+            }
+            picture.drawings[scale] = image;
         } catch (error) {
-            console.warn(`kelmora-typing: picture ${name} not loaded (${error}); it shows black`);
+            console.warn(`kelmora-typing: picture ${name}@${scale}x not loaded (${error}); it shows black`);
         }
     }
+    const loadPictures = (scale) => Promise.all(pictureNames.map((name) => loadPicture(name, scale)));
 
     function loadRecords() {
         FS.mkdir("/records");
@@ -76,7 +86,7 @@ const kelmoraPage = (() => {
             loadFont("KelmoraGothic", "kelmora-gothic.woff"),
             loadFont("KelmoraMincho", "kelmora-mincho.woff"),
             fetch("fonts/metrics.json").then((r) => r.json()).then((m) => (fontMetrics = m)).catch(() => {}),
-            ...pictureNames.map(loadPicture),
+            loadPictures(drawingScale()),
         ]).then(() => removeRunDependency("kelmora-start"));
     }
 
@@ -140,8 +150,11 @@ const kelmoraPage = (() => {
         // Moved to a screen of another density, or zoomed: a sharp canvas again, repainted.
         matchMedia(`(resolution: ${ratio}dppx)`).addEventListener(
             "change",
-            () => {
+            async () => {
                 setUpCanvas();
+                const scale = drawingScale();
+                const first = pictures.values().next().value;
+                if (first && !first.drawings[scale]) await loadPictures(scale);
                 post(PageResized, 0, 0);
             },
             { once: true },
@@ -190,9 +203,16 @@ const kelmoraPage = (() => {
         ctx.fillStyle = css(colour);
         ctx.fillRect(x, y, width, height);
     }
+    // From the drawing for the screen (else the one there is); a drawing denser than
+    // the canvas is smoothed down, a coarser one keeps its pixels square.
     function copy(id, srcX, srcY, width, height, x, y) {
         const picture = pictureById[id];
-        if (picture) ctx.drawImage(picture.image, srcX, srcY, width, height, x, y, width, height);
+        if (!picture) return;
+        const image = picture.drawings[drawingScale()] || picture.drawings[1] || picture.drawings[2];
+        const scale = image.width / picture.width;
+        ctx.imageSmoothingEnabled = scale > ratio;
+        ctx.drawImage(image, srcX * scale, srcY * scale, width * scale, height * scale, x, y, width, height);
+        ctx.imageSmoothingEnabled = false;
     }
     // Horizontal and vertical lines as filled rows or columns; others pixel by pixel,
     // all up to the pixel before the end point, as Windows draws them.
