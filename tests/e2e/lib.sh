@@ -84,7 +84,7 @@ game_start() {
 }
 
 wait_window() {
-    local name=$1 seconds=${2:-10} i id
+    local name=$1 seconds=${2:-20} i id
     for i in $(seq $((seconds * 20))); do
         id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }

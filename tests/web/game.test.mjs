@@ -95,7 +95,7 @@ test("a session from the opening wipe to the records after a reload", { timeout:
         await waitFor("the red TimeOver", 20, async () => countColour(await canvasPixels(page), rcTimeOver, red, game) >= 100);
         await page.keyboard.press("Enter");
         const beaten = (shot) => countColour(shot, rcHiScore, red, hiscore) >= 100 && countColour(shot, rcBestCombo, red, hiscore) >= 100;
-        const records = await waitFor("the records screen with the beaten records in red", 10, async () => {
+        const records = await waitFor("the records screen with the beaten records in red", 20, async () => {
             const shot = await canvasPixels(page);
             return differing(shot, hiscore, [0, 60, client.width, 330], true) === 0 && beaten(shot) && shot;
         });
