@@ -1,6 +1,8 @@
 // The six rules of platform.h, on whichever backend this program was built with.
 #include "probe.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t blue = rgb(0, 0, 255), black = 0;
@@ -26,7 +28,9 @@ TEST_F(Conformance, NewWindowIsPaintedWholeAndStartsBlack) {
 
 // Rule 1: a key pressed while a tick's handler is busy goes first, then the paint
 // the tick asked for, then the timer that fell behind, once for all its missed periods:
-// its next tick is a period later, not at once.
+// no burst of catch-up ticks follows (whether the next tick keeps the old grid, as
+// Windows', or starts a fresh period, the two periods after the late tick hold at
+// most two more, where catching up would deliver six).
 TEST_F(Conformance, AfterABusyTickInputThenPaintThenOneLateTick) {
     constexpr uint32_t period = 50;
     std::vector<uint32_t> tickMs;
@@ -38,13 +42,17 @@ TEST_F(Conformance, AfterABusyTickInputThenPaintThenOneLateTick) {
         driverStall(6 * period);
     };
     ASSERT_NE(setTimer(window, 1, period), 0u);
-    ASSERT_TRUE(driverRunUntil([&tickMs] { return tickMs.size() >= 3; }));
+    ASSERT_TRUE(driverRunUntil([&tickMs] { return tickMs.size() >= 2; }));
+    uint32_t late = tickMs[1];
+    driverRunFor(int(2 * period));
     EXPECT_TRUE(killTimer(window, 1));
     EXPECT_FALSE(killTimer(window, 1));
     ASSERT_GE(probe.log.size(), 4u);
     EXPECT_EQ(Log(probe.log.begin(), probe.log.begin() + 4),
               (Log{"timer 1", "char x", "paint", "timer 1"}));
-    EXPECT_GE(tickMs[2] - tickMs[1], period / 2);
+    auto soonAfter = std::count_if(tickMs.begin() + 2, tickMs.end(),
+                                   [late](uint32_t at) { return at - late < 2 * period; });
+    EXPECT_LE(soonAfter, 2) << "ticks within two periods of the late one";
 }
 
 // Rule 1: input of every kind reaches the procedure in the order it was given.
