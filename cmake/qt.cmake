@@ -26,6 +26,31 @@ else()
   message(WARNING "res/ holds no pictures yet: the program will show black backgrounds")
 endif()
 
+# The 640 by 480 pictures again as raw RGB32 pixels (:/res/<name>.rgb32, made from the
+# BMPs at build time): drawn straight from the program's read-only pages, so a shown
+# picture costs no private memory. Without one the program decodes the BMP.
+find_program(KELMORA_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(KELMORA_PYTHON NAMES python3 REQUIRED)
+file(GLOB KELMORA_BMPS CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} res/*.bmp)
+set(KELMORA_RAW_DIR ${CMAKE_BINARY_DIR}/raw-pictures)
+file(MAKE_DIRECTORY ${KELMORA_RAW_DIR}/res)
+set(KELMORA_RAW_PICTURES)
+foreach(bmp ${KELMORA_BMPS})
+  string(REGEX REPLACE "\\.bmp$" ".rgb32" raw ${bmp})
+  add_custom_command(OUTPUT ${KELMORA_RAW_DIR}/${raw}
+    COMMAND ${KELMORA_PYTHON} ${PROJECT_SOURCE_DIR}/tools/bmp_to_rgb32.py
+      ${PROJECT_SOURCE_DIR}/${bmp} ${KELMORA_RAW_DIR}/${raw}
+    DEPENDS ${PROJECT_SOURCE_DIR}/${bmp} ${PROJECT_SOURCE_DIR}/tools/bmp_to_rgb32.py
+      ${PROJECT_SOURCE_DIR}/tools/bmp_to_png.py
+    VERBATIM)
+  list(APPEND KELMORA_RAW_PICTURES ${KELMORA_RAW_DIR}/${raw})
+endforeach()
+if(KELMORA_RAW_PICTURES)
+  # A resource of its own: every file a multiple of 4 bytes, so the pixels stay aligned.
+  qt_add_resources(kelmora-qt kelmora-raw-pictures PREFIX "/" BASE ${KELMORA_RAW_DIR}
+    OPTIONS --no-compress FILES ${KELMORA_RAW_PICTURES})
+endif()
+
 # The core calls the backend and the backend calls the core: link them as a group.
 set(KELMORA_ON_QT "$<LINK_GROUP:RESCAN,kelmora-core,kelmora-qt>" kelmora-ini)
 

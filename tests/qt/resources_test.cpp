@@ -2,13 +2,19 @@
 // the Qt backend.
 #include "qt_fixture.h"
 
+#include <platform/qt/qt_internal.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QResource>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <pwd.h>
 #include <sys/wait.h>
@@ -185,6 +191,34 @@ TEST(Pictures, TheDrawingMatchingTheScreensPixelRatioIsChosen) {
         }
         releasePicture(picture);
     }
+}
+
+// At ratio 1 the 640 by 480 picture is drawn from its raw pixels where the program
+// keeps them (no private copy), and they are the BMP's, every one.
+TEST(Pictures, ThePlainDrawingIsTheBmpReadInPlaceFromTheProgram) {
+    for (const char* name : {"TOP", "GAME", "HISCORE"}) {
+        SCOPED_TRACE(name);
+        QString base = QString(name).toLower();
+        Surface picture = loadPicture(moduleInstance(), name);
+        ASSERT_NE(picture, nullptr);
+        qreal scale = 0;
+        const QImage& drawing = qtPictureForRatio(picture, 1, &scale);
+        QResource raw(":/res/" + base + ".rgb32");
+        ASSERT_TRUE(raw.isValid());
+        EXPECT_EQ(drawing.constBits(), raw.data());
+        EXPECT_EQ(drawing.format(), QImage::Format_RGB32);
+        QImage plain = QImage(":/res/" + base + ".bmp").convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(drawing.size(), plain.size());
+        EXPECT_TRUE(drawing == plain);
+        releasePicture(picture);
+    }
+}
+
+// The window's icon keeps the sizes a window manager shows, and none larger.
+TEST(Pictures, TheWindowIconHoldsTheSizesUpTo64Pixels) {
+    QList<QSize> sizes = programIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
 }
 
 TEST(Records, FileLivesInTheDataFolderNamedByXdgDataHome) {

@@ -7,13 +7,14 @@
 // to the update region that beginPaint validates (the region, not its bounding box);
 // endPaint has Qt show, at once, only what the paint drew (a wipe frame's 24 rows,
 // not the whole region). Fonts are QFonts whose pixel size gives
-// the cell height asked for; pictures are QImages from the program's Qt resources.
+// the cell height asked for; pictures are QImages from the program's Qt resources
+// (the 640 by 480 ones over their raw pixels in place, no decoded copy).
 // Cannot: render a face that is not installed; the Japanese fallbacks stand in for
 // MS Gothic and MS Mincho, and without any of them Qt's default face is used.
 // Pictures come in the 640 by 480 drawing and denser ones (1.5x, 2x): a HiDPI screen
 // gets the one that matches its device pixel ratio, so pictures are as sharp as text.
 // Depends on: Qt 6 Gui and Widgets; the pictures embedded as resources (:/res/*.bmp,
-// :/res/*@1.5x.png, :/res/*@2x.png).
+// their raw pixels :/res/*.rgb32, :/res/*@1.5x.png, :/res/*@2x.png).
 #include <platform/qt/qt_internal.h>
 #include <platform/qt/qt_testing.h>
 
@@ -25,10 +26,12 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
 #include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -42,7 +45,7 @@ struct PlatformFont {
 };
 struct PlatformSurface {
     QString name;         // resource base name: :/res/<name>.bmp and its denser drawings
-    QImage image;         // RGB32, the picture's own size (layout pixels); decoded at first use
+    QImage image;         // RGB32, the picture's own size (layout pixels); found at first use
     bool decoded = false; // image decoded (or found missing)
     QImage dense;         // the denser drawing in use, decoded on first need
     qreal denseScale = 0; // its pixels per layout pixel (0: none decoded yet)
@@ -107,15 +110,32 @@ void warnOnceIfMissing(const QFont& font, const QStringList& families) {
                  qPrintable(families.join(", ")), qPrintable(QFontInfo(font).family()));
 }
 
+// The picture's raw RGB32 pixels in the program's read-only pages, wrapped without a
+// copy (nothing draws into a picture, so the image never detaches); null when the
+// raw resource is missing, compressed, misaligned or not the BMP's size.
+QImage rawPicture(const QString& name) {
+    if constexpr (std::endian::native != std::endian::little) return QImage();
+    QResource raw(":/res/" + name + ".rgb32");
+    QSize size = QImageReader(":/res/" + name + ".bmp").size();
+    if (!raw.isValid() || raw.compressionAlgorithm() != QResource::NoCompression ||
+        size.isEmpty() || raw.size() != qint64(size.width()) * size.height() * 4 ||
+        reinterpret_cast<uintptr_t>(raw.data()) % alignof(uint32_t) != 0)
+        return QImage();
+    return QImage(raw.data(), size.width(), size.height(), size.width() * 4, QImage::Format_RGB32);
+}
+
 // A picture is decoded when it is first copied from, not at window set-up: the
 // title's first paint (a closing frame of lines) needs none, and a picture never
 // shown costs no memory.
 const QImage& pictureImage(Surface surface) {
     if (!surface->decoded) {
         surface->decoded = true;
-        QImage image(":/res/" + surface->name + ".bmp");
-        if (!image.isNull()) surface->image = image.convertToFormat(QImage::Format_RGB32);
-        malloc_trim(0); // the decoder's buffers, freed, go back to the system
+        surface->image = rawPicture(surface->name);
+        if (surface->image.isNull()) {
+            QImage image(":/res/" + surface->name + ".bmp");
+            if (!image.isNull()) surface->image = image.convertToFormat(QImage::Format_RGB32);
+            malloc_trim(0); // the decoder's buffers, freed, go back to the system
+        }
     }
     return surface->image;
 }

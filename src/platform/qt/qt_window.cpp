@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -167,13 +168,21 @@ void buildMenu(QMenuBar* bar, PlatformMenu& menu) {
 
 } // namespace
 
-// Made once: the application and its window share the decoded sizes.
+// Made once: the application and its window share the decoded sizes. Only the sizes
+// a window manager shows in a caption, task bar or switcher, up to 64 pixels: Qt hands
+// every size to the window's icon property and keeps each decoded for the program's
+// life (the 256 pixels alone would be 0.25 MiB of private memory). Larger ones come
+// from the installed icon theme.
 QIcon programIcon() {
     static const QIcon icon = [] {
+        constexpr int largestShown = 64;
         QIcon made;
         const QStringList sizes = QDir(":/res/icons").entryList({"*.png"}, QDir::Files);
-        for (const QString& file : sizes)
-            made.addFile(":/res/icons/" + file);
+        for (const QString& file : sizes) {
+            QSize size = QImageReader(":/res/icons/" + file).size(); // read from the header
+            if (size.isValid() && std::max(size.width(), size.height()) <= largestShown)
+                made.addFile(":/res/icons/" + file, size);
+        }
         if (made.isNull()) made.addFile(":/res/icon.ico");
         return made;
     }();
