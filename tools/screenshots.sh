@@ -18,13 +18,9 @@ window_shot() {
 }
 
 game_start
-window=$(wait_window KelmoraTyping) || fail "no main window"
-locate_area "$window"
-top=$(reference top)
+wait_title 20 5
 game=$(reference game)
 hiscore=$(reference hiscore)
-wait_until 5 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
-    fail "the title screen did not come"
 wait_active KelmoraTyping || fail "no focus"
 window_shot title
 

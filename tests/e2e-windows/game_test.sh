@@ -8,13 +8,9 @@ wine_start_own
 
 printf '[myHiscore]\r\n0=0\r\n1=0\r\n' >"$record"
 game_start
-window=$(wait_window KelmoraTyping 20) || fail "no main window"
-locate_area "$window"
-top=$(reference top)
+wait_title 20 8
 game=$(reference game)
 hiscore=$(reference hiscore)
-wait_until 8 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
-    fail "the title screen did not come"
 keys Return
 wait_until 12 '[ "$(added_colour "$(shot playing)" "$game" 0 110 634 60 255 150 0)" -ge 100 ]' ||
     fail "the play screen did not come"

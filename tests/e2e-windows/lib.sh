@@ -55,15 +55,7 @@ wine_start() {
     mkdir -p "$shots" "$app"
     cp "$program" "$app/kelmora-typing.exe"
     trap cleanup EXIT
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    local i
-    for i in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=:$(head -n1 "$work/display")
+    xvfb_start 1024x768
     . "$repo/tools/wine-prefix.sh"
     if [ -z "${WINEPREFIX:-}" ] || [ "${own_prefix:-}" = 1 ]; then
         wine_prefix "$work/prefix" # inside $work: deleted with it

@@ -8,12 +8,8 @@
 wine_start
 
 game_start
-window=$(wait_window KelmoraTyping 20) || fail "no main window"
-locate_area "$window"
-top=$(reference top)
+wait_title 20 8
 game=$(reference game)
-wait_until 8 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
-    fail "the title screen did not come"
 
 keys Return
 wait_until 3 'between "$(black_share "$(shot closing)")" 0.05 1.01' || fail "Enter started no wipe"

@@ -29,12 +29,8 @@ grep -q '^\[myHiscore\]' "$moved" || fail "$moved has no myHiscore section"
 # A high score put there is what the next start shows on the records screen (Space).
 printf '[myHiscore]\r\n0=4242\r\n1=42\r\n' >"$moved"
 game_start
-window=$(wait_window KelmoraTyping 20) || fail "no main window at the second start"
-locate_area "$window"
-top=$(reference top)
+wait_title 20 8 "no main window at the second start"
 hiscore=$(reference hiscore)
-wait_until 8 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
-    fail "the title screen did not come"
 keys space
 # The records picture outside its texts (30,80)-(610,380), the high score in gold in
 # rcHiScore (30,310)-(610,340).

@@ -7,11 +7,7 @@ wine_start
 
 game_start
 first=$game_pid
-window=$(wait_window KelmoraTyping 20) || fail "no main window"
-locate_area "$window"
-top=$(reference top)
-wait_until 8 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
-    fail "the title screen did not come"
+wait_title 20 8
 
 game_start
 second=$game_pid

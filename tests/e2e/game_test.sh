@@ -7,12 +7,8 @@
 e2e_start
 
 game_start
-window=$(wait_window KelmoraTyping) || fail "no main window"
-locate_area "$window"
-top=$(reference top)
+wait_title 20 5
 game=$(reference game)
-wait_until 5 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
-    fail "the title screen did not come"
 
 wait_active KelmoraTyping || fail "the main window has no focus"
 xdotool key Return

@@ -24,13 +24,9 @@ painted() {
 LD_PRELOAD=$faketime_lib FAKETIME="+0 x10" \
     ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" game_start
 first=$game_pid
-window=$(wait_window KelmoraTyping) || fail "no main window"
-locate_area "$window"
-top=$(reference top)
+wait_title 20 5
 game=$(reference game)
 hiscore=$(reference hiscore)
-wait_until 5 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
-    fail "the title screen did not come"
 wait_active KelmoraTyping || fail "the main window has no focus"
 xdotool key space
 wait_until 5 'painted "$(shot records-before)" "$hiscore"' || fail "no records screen"

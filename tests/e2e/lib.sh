@@ -5,6 +5,7 @@
 #                               manager, folders; cleaned up on exit
 #   game_start [args]           the program in the background; its pid in $game_pid
 #   wait_window NAME [SECONDS]  the id of the first window titled exactly NAME
+#   wait_title W T [MESSAGE]    window, area and $top located, the title shown (W, T: seconds)
 #   wait_active NAME [SECONDS]  until that window has the keyboard focus
 #   locate_area WINDOW          sets area_x, area_y: the client area on the screen
 #   shot NAME                   screenshot of the client area into $shots/NAME.png
@@ -51,15 +52,9 @@ cleanup() {
     [ -n "${work:-}" ] && rm -rf "$work"
 }
 
-e2e_start() {
-    check_tools
-    work=$(mktemp -d)
-    shots=$work/shots
-    mkdir -p "$shots" "$work/data" "$work/runtime"
-    chmod 700 "$work/runtime"
-    export XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
-    trap cleanup EXIT
-    Xvfb -displayfd 5 -screen 0 "${e2e_screen:-1024x768}x24" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+# A private X server of this size (WIDTHxHEIGHT) in $DISPLAY; $work must exist.
+xvfb_start() {
+    Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     local i
     for i in $(seq 100); do
@@ -68,6 +63,18 @@ e2e_start() {
     done
     [ -s "$work/display" ] || fail "Xvfb did not start"
     export DISPLAY=:$(head -n1 "$work/display")
+}
+
+e2e_start() {
+    check_tools
+    work=$(mktemp -d)
+    shots=$work/shots
+    mkdir -p "$shots" "$work/data" "$work/runtime"
+    chmod 700 "$work/runtime"
+    export XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
+    trap cleanup EXIT
+    xvfb_start "${e2e_screen:-1024x768}"
+    local i
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
     for i in $(seq 100); do
@@ -91,6 +98,19 @@ wait_window() {
         sleep 0.05
     done
     return 1
+}
+
+# After game_start: the main window in $window, its client area located, the title
+# picture in $top, and the title screen shown as it should be, within the seconds
+# given for the window and for the title; else the test fails (with MESSAGE when the
+# window does not come).
+wait_title() {
+    local window_seconds=$1 title_seconds=$2 message=${3:-no main window}
+    window=$(wait_window KelmoraTyping "$window_seconds") || fail "$message"
+    locate_area "$window"
+    top=$(reference top)
+    wait_until "$title_seconds" '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
+        fail "the title screen did not come"
 }
 
 # Waits until the window titled NAME has the keyboard focus, so keys reach it.

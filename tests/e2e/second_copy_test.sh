@@ -6,11 +6,7 @@ e2e_start
 
 game_start
 first=$game_pid
-window=$(wait_window KelmoraTyping) || fail "no main window"
-locate_area "$window"
-top=$(reference top)
-wait_until 5 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
-    fail "the title screen did not come"
+wait_title 20 5
 
 game_start
 second=$game_pid
