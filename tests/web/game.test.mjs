@@ -1,6 +1,6 @@
 // A player's session in headless Chromium, checked by the canvas' pixels against
 // the pictures: the opening wipe onto the title; Enter and the countdown; typing
-// with a slip (the blue echo, the red "MISS!"); the Esc box with the clock going on
+// with a slip (the red "MISS!", then the blue echo); the Esc box with the clock going on
 // under it and the window's keys dropped; time over and the records screen with the
 // beaten records in red; Esc, Yes and the "ended" page; the records after a reload.
 // The two minutes of play pass on Chromium's virtual clock (timers, Date and
@@ -54,23 +54,23 @@ test("a session from the opening wipe to the records after a reload", { timeout:
         await waitFor("the red Start!!", 6, async () => countColour(await canvasPixels(page), rcCountdown, red, game) >= 40);
         await waitFor("the orange romaji prompt", 4, async () => countColour(await canvasPixels(page), rcRomaji, orange, game) >= 100);
 
-        // Letters until one is right (the blue echo grows) and one is wrong (red "MISS!").
-        let echo = 0, correct = false, missed = false;
-        for (const key of "aiueoksthnmyrwgzdbpjfcvqxl1234567890") {
-            await page.keyboard.press(key);
+        // Letters until a wrong one (red "MISS!") is followed by a right one (the blue
+        // echo grows). A miss sets the multiplier to 1, so that right key scores and the
+        // records are beaten at time over whatever the phrase; a right first key alone
+        // scores nothing. The keys cycle, so each one the prompt may ask for comes round.
+        const keys = "aiueoksthnmyrwgzdbpjfcvqxl1234567890,.-!?%";
+        let echo = 0, missed = false, scored = false;
+        for (let i = 0; i < 3 * keys.length && !scored; ++i) {
+            await page.keyboard.press(keys[i % keys.length]);
             await new Promise((resolve) => setTimeout(resolve, 80));
             const shot = await canvasPixels(page);
             const now = countColour(shot, rcTyped, blue, game);
-            if (now > echo) {
-                correct = true;
-                echo = now;
-            } else if (countColour(shot, rcReaction, red, game) >= 30) {
-                missed = true;
-            }
-            if (correct && missed) break;
+            if (now > echo) scored = missed;
+            else if (countColour(shot, rcReaction, red, game) >= 30) missed = true;
+            echo = now;
         }
-        assert.ok(correct, "no typed letter showed in the blue echo");
         assert.ok(missed, "no wrong letter brought the red MISS!");
+        assert.ok(scored, "no right letter after a miss showed in the blue echo");
 
         // Esc: the close question; under it the clock goes on and the window's keys are dropped.
         await page.keyboard.press("Escape");
