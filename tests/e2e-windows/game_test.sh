@@ -16,16 +16,17 @@ wait_until 12 '[ "$(added_colour "$(shot playing)" "$game" 0 110 634 60 255 150 
     fail "the play screen did not come"
 started=$(date +%s)
 
-# Keys until some are right (blue in rcTyped (0,170)-(640,230)): a score and a combo.
-blue=0
-for round in 1 2 3; do
-    for letter in a i u e o k s t n h m y r w g z d b p j; do
+# Every letter and digit (a phrase may start with one), twice over: the second round
+# follows a wrong key of the first, and a right key after a wrong one scores (a right
+# first key alone scores nothing), so both records are beaten whatever the phrase.
+for round in 1 2; do
+    for letter in a i u e o k s t n h m y r w g z d b p j f c v q x l 1 2 3 4 5 6 7 8 9 0; do
         keys "$letter"
         sleep 0.05
     done
-    blue=$(added_colour "$(shot typed)" "$game" 0 170 634 60 0 0 255)
-    [ "$blue" -gt 0 ] && break
 done
+# Right keys show blue in rcTyped (0,170)-(640,230).
+blue=$(added_colour "$(shot typed)" "$game" 0 170 634 60 0 0 255)
 [ "$blue" -gt 0 ] || fail "no key was judged right"
 
 # rcTimeOver (150,230)-(490,270): the red TimeOver, at 120 s.
