@@ -12,15 +12,18 @@ wait_title 20 8
 game=$(reference game)
 
 keys Return
-wait_until 3 'between "$(black_share "$(shot closing)")" 0.05 1.01' || fail "Enter started no wipe"
-# rcCountdown (150,150)-(490,190): an orange digit over the bare play picture.
-wait_until 6 '[ "$(added_colour "$(shot countdown)" "$game" 150 150 340 40 255 150 0)" -ge 40 ]' ||
+# The wipe, an orange digit in rcCountdown (150,150)-(490,190) over the bare play
+# picture, then "Start!!" in red there, in that order on a film of the first seconds.
+film start 7
+found=0
+first_frame closing 'between "$(black_share "$frame")" 0.05 1.01' || fail "Enter started no wipe"
+first_frame countdown '[ "$(added_colour "$frame" "$game" 150 150 340 40 255 150 0)" -ge 40 ]' ||
     fail "no orange countdown digit"
 outside=$(differing "$shots/countdown.png" "$game" 150 150 340 40)
 [ "$outside" -eq 0 ] || fail "$outside pixels outside the countdown differ from the play picture"
-wait_until 5 '[ "$(added_colour "$(shot start)" "$game" 150 150 340 40 255 0 0)" -ge 40 ]' ||
+first_frame start '[ "$(added_colour "$frame" "$game" 150 150 340 40 255 0 0)" -ge 40 ]' ||
     fail "no red Start!!"
-# rcRomaji (0,110)-(640,170): the prompt.
+# Then the play screen: the romaji prompt in rcRomaji (0,110)-(640,170).
 wait_until 3 '[ "$(added_colour "$(shot playing)" "$game" 0 110 634 60 255 150 0)" -ge 100 ]' ||
     fail "no orange romaji prompt"
 

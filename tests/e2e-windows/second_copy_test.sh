@@ -28,7 +28,9 @@ wait_exit "$second" 10
 running "$first" || fail "the first copy ended with the second"
 
 keys Return
-wait_until 3 'between "$(black_share "$(shot closing)")" 0.05 1.01' ||
+film closing 2
+found=0
+first_frame closing 'between "$(black_share "$frame")" 0.05 1.01' ||
     fail "the first copy no longer starts a game"
 keys Escape
 wait_window "鯖にも事情ってもんが…" 5 >/dev/null || fail "Esc brought no close confirmation"

@@ -12,14 +12,10 @@ window=$(wait_window KelmoraTyping 20) || fail "no main window"
 locate_area "$window"
 top=$(reference top)
 
-# The opening wipe: partly black on the way, then the whole title picture.
-saw_wipe=0
-for i in $(seq 60); do
-    share=$(black_share "$(shot opening)")
-    between "$share" 0.02 0.98 && { saw_wipe=1; cp "$shots/opening.png" "$shots/wipe.png"; break; }
-    sleep 0.05
-done
-[ "$saw_wipe" -eq 1 ] || fail "no wipe seen (black share $share)"
+# The opening wipe, filmed as it runs: partly black on the way.
+film opening 3
+found=0
+first_frame wipe 'between "$(black_share "$frame")" 0.02 0.98' || fail "no wipe seen"
 # rcPressReturn (60,330)-(580,360): the orange line, everything else the bare picture.
 wait_until 8 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
     fail "the title screen did not come ($(differing "$shots/title.png" "$top" 60 330 520 30) pixels differ)"
@@ -53,4 +49,4 @@ wait_exit "$game_pid" 10
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Alt+Z and Yes"
 [ -f "$record" ] || fail "no myscore.ini beside the .exe"
 grep -q '^\[myHiscore\]' "$record" || fail "myscore.ini has no myHiscore section: $(cat "$record")"
-echo "wipe at black share $share; menus as on the title; exit 0; records beside the .exe"
+echo "wipe in frame $found of ${#frames[@]}; menus as on the title; exit 0; records beside the .exe"

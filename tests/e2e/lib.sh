@@ -158,6 +158,37 @@ shot() {
     echo "$shots/$1.png"
 }
 
+# Films the client area for SECONDS, a frame as soon as the last one is taken (about
+# ten a second here, a few on a busy machine), into $frames, in order. A screen shown
+# for one second (a countdown digit, "Start!!") is caught however slow the checks of
+# each frame are: they run on the film afterwards (first_frame).
+film() { # NAME SECONDS
+    local end=$(($(date +%s%N) / 1000000 + $2 * 1000)) i=0 frame
+    frames=()
+    while [ $(($(date +%s%N) / 1000000)) -lt "$end" ]; do
+        frame=$work/$1-$i.png
+        import -window root -crop "${area_w}x${area_h}+${area_x}+${area_y}" +repage "$frame" ||
+            fail "screenshot failed"
+        frames+=("$frame")
+        i=$((i + 1))
+    done
+}
+
+# The first frame of the film, from index $found on, for which CHECK holds with the
+# frame's path in $frame: sets $found to its index and keeps it in the shots as NAME.
+first_frame() { # NAME CHECK
+    local i
+    for ((i = ${found:-0}; i < ${#frames[@]}; ++i)); do
+        frame=${frames[$i]}
+        if eval "$2"; then
+            found=$i
+            cp "$frame" "$shots/$1.png"
+            return 0
+        fi
+    done
+    return 1
+}
+
 screen_shot() {
     import -window root "$shots/$1.png" || fail "screenshot failed"
     echo "$shots/$1.png"

@@ -9,22 +9,18 @@ window=$(wait_window KelmoraTyping) || fail "no main window"
 locate_area "$window"
 top=$(reference top)
 
-# Screenshots as fast as they come while the wipe runs: some are part black and
-# part picture; the last is the picture itself.
+# The wipe, filmed as it runs: some frames are part black and part picture.
+film opening 3
 partial=0
-for i in $(seq 30); do
-    img=$(shot "opening-$i")
-    share=$(black_share "$img")
-    between "$share" 0.05 0.95 && partial=$((partial + 1))
-    [ "$(differing "$img" "$top" 60 330 520 30)" -eq 0 ] && break
+for frame in "${frames[@]}"; do
+    between "$(black_share "$frame")" 0.05 0.95 && partial=$((partial + 1))
 done
-[ "$partial" -ge 1 ] || fail "no screenshot caught the wipe half way"
+[ "$partial" -ge 1 ] || fail "no frame caught the wipe half way"
 
 # rcPressReturn (60,330)-(580,360); everything outside it is the bare picture.
-sleep 0.3
-img=$(shot title)
-outside=$(differing "$img" "$top" 60 330 520 30)
-[ "$outside" -eq 0 ] || fail "$outside pixels outside the prompt differ from the title picture"
+wait_until 5 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
+    fail "$(differing "$shots/title.png" "$top" 60 330 520 30) pixels outside the prompt differ from the title picture"
+img=$shots/title.png
 orange=$(added_colour "$img" "$top" 60 330 520 30 255 150 0)
 [ "$orange" -ge 300 ] || fail "only $orange orange pixels in the prompt's rectangle"
-echo "wipe caught half way in $partial screenshots; prompt: $orange orange pixels"
+echo "wipe caught half way in $partial of ${#frames[@]} frames; prompt: $orange orange pixels"
