@@ -20,7 +20,7 @@ started=$(date +%s)
 # follows a wrong key of the first, and a right key after a wrong one scores (a right
 # first key alone scores nothing), so both records are beaten whatever the phrase.
 for round in 1 2; do
-    for letter in a i u e o k s t n h m y r w g z d b p j f c v q x l 1 2 3 4 5 6 7 8 9 0; do
+    for letter in $all_keys; do
         keys "$letter"
         sleep 0.05
     done
@@ -45,10 +45,7 @@ wait_until 8 '[ "$(differing "$(shot records)" "$hiscore" 30 80 580 300)" -eq 0 
 [ "$(added_colour "$shots/records.png" "$hiscore" 30 350 580 30 255 0 0)" -ge 40 ] ||
     fail "the best combo is not red on the records screen"
 
-keys Escape
-wait_window "鯖にも事情ってもんが…" 5 >/dev/null || fail "Esc brought no close confirmation"
-keys Return
-wait_exit "$game_pid" 10
+esc_yes
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Esc and Yes"
 score=$(tr -d '\r' <"$record" | awk -F= '$1 == "0" { print $2 }')
 combo=$(tr -d '\r' <"$record" | awk -F= '$1 == "1" { print $2 }')

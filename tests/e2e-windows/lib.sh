@@ -112,6 +112,15 @@ keys() {
     xdotool key --delay 30 "$@"
 }
 
+# Esc, then Yes (Return) in the close question, and waits for the program PID (the
+# game's by default) to end: sets $exit_code.
+esc_yes() { # [PID]
+    keys Escape
+    wait_window "鯖にも事情ってもんが…" 8 >/dev/null || fail "Esc brought no close confirmation"
+    keys Return
+    wait_exit "${1:-$game_pid}" 10
+}
+
 locate_area() {
     local info
     info=$(xwininfo -id "$1") || fail "no window $1"

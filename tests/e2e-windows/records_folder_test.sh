@@ -17,10 +17,7 @@ touch "$app/probe" 2>/dev/null && fail "the immutable folder can still be writte
 
 game_start
 window=$(wait_window KelmoraTyping 20) || fail "no main window"
-keys Escape
-wait_window "鯖にも事情ってもんが…" 8 >/dev/null || fail "Esc brought no close confirmation"
-keys Return
-wait_exit "$game_pid" 10
+esc_yes
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Esc and Yes"
 [ -f "$moved" ] || fail "no records in $moved"
 grep -q '^\[myHiscore\]' "$moved" || fail "$moved has no myHiscore section"
@@ -38,9 +35,6 @@ wait_until 8 '[ "$(differing "$(shot records)" "$hiscore" 30 80 580 300)" -eq 0 
     fail "the records screen did not come"
 gold=$(added_colour "$shots/records.png" "$hiscore" 30 310 580 30 255 200 0)
 [ "$gold" -ge 40 ] || fail "the records screen shows no high score"
-keys Escape
-wait_window "鯖にも事情ってもんが…" 8 >/dev/null || fail "Esc brought no close confirmation"
-keys Return
-wait_exit "$game_pid" 10
+esc_yes
 grep -q '^0=4242' <(tr -d '\r' <"$moved") || fail "the records were not read back: $(cat "$moved")"
 echo "records in AppData ($gold gold pixels of the high score line)"

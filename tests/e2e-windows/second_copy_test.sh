@@ -32,9 +32,6 @@ film closing 2
 found=0
 first_frame closing 'between "$(black_share "$frame")" 0.05 1.01' ||
     fail "the first copy no longer starts a game"
-keys Escape
-wait_window "鯖にも事情ってもんが…" 5 >/dev/null || fail "Esc brought no close confirmation"
-keys Return
-wait_exit "$first" 10
+esc_yes "$first"
 [ "$exit_code" -eq 0 ] || fail "the first copy ended with $exit_code"
 echo "second copy warned and left with 0; the first went on"

@@ -8,10 +8,7 @@ wine_start
 mkdir "$record"
 game_start
 wait_window KelmoraTyping 20 >/dev/null || fail "no main window"
-keys Escape
-wait_window "鯖にも事情ってもんが…" 8 >/dev/null || fail "Esc brought no close confirmation"
-keys Return
-wait_exit "$game_pid" 10
+esc_yes
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code after a failed write"
 [ -d "$record" ] || fail "the folder in the records file's place is gone"
 line=$(grep -a 'myscore\.ini: ' "$work/game.log" | head -n1)

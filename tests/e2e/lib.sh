@@ -189,6 +189,59 @@ first_frame() { # NAME CHECK
     return 1
 }
 
+# Keys to the game: xdotool types into the focused window (the Wine lib hands them to
+# Wine's desktop window instead).
+keys() {
+    xdotool key "$@"
+}
+
+# Every letter and digit, in the order the game tests type them: a phrase may start
+# with any of them.
+all_keys="a i u e o k s t n h m y r w g z d b p j f c v q x l 1 2 3 4 5 6 7 8 9 0"
+
+# After Enter on the title: the wipe, an orange digit in rcCountdown (150,150)-(490,190)
+# over the bare play picture GAME, then "Start!!" in red there, in that order on a
+# film of the first seconds; then the play screen's orange romaji prompt in rcRomaji
+# (0,110)-(640,170).
+countdown_to_play() { # GAME
+    local game=$1 outside
+    film start 7
+    found=0
+    first_frame closing 'between "$(black_share "$frame")" 0.05 1.01' || fail "Enter started no wipe"
+    first_frame countdown '[ "$(added_colour "$frame" "$game" 150 150 340 40 255 150 0)" -ge 40 ]' ||
+        fail "no orange countdown digit"
+    outside=$(differing "$shots/countdown.png" "$game" 150 150 340 40)
+    [ "$outside" -eq 0 ] || fail "$outside pixels outside the countdown differ from the play picture"
+    first_frame start '[ "$(added_colour "$frame" "$game" 150 150 340 40 255 0 0)" -ge 40 ]' ||
+        fail "no red Start!!"
+    wait_until 3 '[ "$(added_colour "$(shot playing)" "$game" 0 110 634 60 255 150 0)" -ge 100 ]' ||
+        fail "no orange romaji prompt"
+}
+
+# Keys of $all_keys until one is right (blue in rcTyped (0,170)-(640,230)) and one is
+# wrong (red in rcReaction (340,320)-(540,350)) over the play picture GAME. Sets $blue,
+# the echo's blue pixels.
+right_and_wrong_key() { # GAME
+    local game=$1 letter img now correct=0 missed=0
+    blue=0
+    for letter in $all_keys; do
+        keys "$letter"
+        sleep 0.15
+        img=$(shot "typed-$letter")
+        now=$(added_colour "$img" "$game" 0 170 634 60 0 0 255)
+        if [ "$now" -gt "$blue" ]; then
+            correct=1
+            blue=$now
+        elif [ "$(added_colour "$img" "$game" 340 320 200 30 255 0 0)" -ge 30 ]; then
+            missed=1
+            cp "$img" "$shots/miss.png"
+        fi
+        [ "$correct" -eq 1 ] && [ "$missed" -eq 1 ] && break
+    done
+    [ "$correct" -eq 1 ] || fail "no typed letter showed in the blue echo"
+    [ "$missed" -eq 1 ] || fail "no wrong letter brought the red MISS!"
+}
+
 screen_shot() {
     import -window root "$shots/$1.png" || fail "screenshot failed"
     echo "$shots/$1.png"
