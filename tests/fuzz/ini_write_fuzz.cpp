@@ -6,6 +6,7 @@
 // again changes no byte; nothing is left beside the file.
 #include "fuzz_files.h"
 
+#include <ini/splice.h>
 #include <platform/ini/ini.h>
 
 #include <cstdint>
@@ -59,18 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(read(otherSection, key) == otherSectionBefore);
 
     // One splice, and what it removed lies inside one line.
-    size_t prefix = 0;
-    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
-        ++prefix;
-    size_t suffix = 0;
-    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
-           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
-    FUZZ_CHECK(!hasLineBreak(before.substr(prefix, before.size() - prefix - suffix)));
+    Splice splice = spliceBetween(before, after);
+    FUZZ_CHECK(!hasLineBreak(before.substr(splice.at, splice.removed)));
     // What it put in is at most a section line and a key line: line ends whose last
     // byte lies in it.
     size_t lineEnds = 0;
-    for (size_t i = prefix; i < after.size() - suffix; ++i)
+    for (size_t i = splice.at; i < splice.at + splice.inserted; ++i)
         if (after[i] == '\n' || (after[i] == '\r' && after[i + 1] != '\n')) ++lineEnds;
     FUZZ_CHECK(lineEnds <= 2);
 

@@ -1,6 +1,7 @@
 // Files that are not what the game wrote, places that cannot be written, and
 // writes cut short: the fallback or a failed write, the old file kept, no crash.
 #include "ini_files.h"
+#include "splice.h"
 
 #include <cstring>
 #include <random>
@@ -43,14 +44,8 @@ TEST_F(IniHostile, RandomBytesReadAndWriteConsistently) {
         EXPECT_EQ(readValue(at("f.ini"), "s", "1"), otherKey) << testing::PrintToString(before);
         EXPECT_EQ(readValue(at("f.ini"), "t", "k"), otherSection) << testing::PrintToString(before);
         // One splice: what was removed lies within one line.
-        size_t prefix = 0;
-        while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
-            ++prefix;
-        size_t suffix = 0;
-        while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
-               before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-            ++suffix;
-        std::string removed = before.substr(prefix, before.size() - prefix - suffix);
+        Splice splice = spliceBetween(before, after);
+        std::string removed = before.substr(splice.at, splice.removed);
         EXPECT_EQ(removed.find_first_of("\r\n"), std::string::npos)
             << testing::PrintToString(before);
         // Writing the same value again changes nothing.
