@@ -8,11 +8,11 @@ wine_start_own
 
 printf '[myHiscore]\r\n0=0\r\n1=0\r\n' >"$record"
 game_start
-wait_title 20 8
+wait_title
 game=$(reference game)
 hiscore=$(reference hiscore)
 keys Return
-wait_until 12 '[ "$(added_colour "$(shot playing)" "$game" 0 110 634 60 255 150 0)" -ge 100 ]' ||
+wait_until '[ "$(added_colour "$(shot playing)" "$game" 0 110 634 60 255 150 0)" -ge 100 ]' ||
     fail "the play screen did not come"
 started=$(date +%s)
 
@@ -30,7 +30,7 @@ blue=$(added_colour "$(shot typed)" "$game" 0 170 634 60 0 0 255)
 [ "$blue" -gt 0 ] || fail "no key was judged right"
 
 # rcTimeOver (150,230)-(490,270): the red TimeOver, at 120 s.
-wait_until 135 '[ "$(added_colour "$(shot timeover)" "$game" 150 230 340 40 255 0 0)" -ge 40 ]' ||
+within=$((120 + patience)) wait_until '[ "$(added_colour "$(shot timeover)" "$game" 150 230 340 40 255 0 0)" -ge 40 ]' ||
     fail "no red TimeOver"
 took=$(($(date +%s) - started))
 [ "$took" -ge 115 ] || fail "time over after $took s, not two minutes"
@@ -38,7 +38,7 @@ took=$(($(date +%s) - started))
 keys Return
 # The records picture outside its texts (30,80)-(610,380); rcHiScore (30,310)-(610,340)
 # and rcBestCombo (30,350)-(610,380) in red: both records beaten.
-wait_until 8 '[ "$(differing "$(shot records)" "$hiscore" 30 80 580 300)" -eq 0 ]' ||
+wait_until '[ "$(differing "$(shot records)" "$hiscore" 30 80 580 300)" -eq 0 ]' ||
     fail "the records screen did not come"
 [ "$(added_colour "$shots/records.png" "$hiscore" 30 310 580 30 255 0 0)" -ge 40 ] ||
     fail "the high score is not red on the records screen"

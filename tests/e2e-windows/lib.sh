@@ -77,32 +77,6 @@ game_start() {
     game_pids="${game_pids:-} $game_pid"
 }
 
-# The id of the first shown window titled exactly NAME. Wine makes the X window at
-# CreateWindow, before the window is centred and shown: only a shown one has its place.
-wait_window() {
-    local name=$1 seconds=${2:-10} id
-    local deadline=$((SECONDS + seconds))
-    while :; do
-        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.05
-    done
-}
-
-# Waits until cmd (a shell condition) holds, at most SECONDS of wall time: a check
-# that takes screenshots is slow, so the tries are not counted.
-wait_until() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    while :; do
-        eval "$@" && return 0
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.05
-    done
-}
-
 # Wine's windows have no window manager to focus them: the keys go to the desktop
 # window, which hands them to its active window.
 keys() {
@@ -116,9 +90,9 @@ keys() {
 # game's by default) to end: sets $exit_code.
 esc_yes() { # [PID]
     keys Escape
-    wait_window "鯖にも事情ってもんが…" 8 >/dev/null || fail "Esc brought no close confirmation"
+    wait_window "鯖にも事情ってもんが…" >/dev/null || fail "Esc brought no close confirmation"
     keys Return
-    wait_exit "${1:-$game_pid}" 10
+    wait_exit "${1:-$game_pid}"
 }
 
 locate_area() {
@@ -173,16 +147,13 @@ menu_rows() {
 # rows (from POPUP-X) into $rows once it shows two rows of text, and closes it with
 # Esc twice (the drop-down, then the bar). Sets bar_y, the menu bar's top row.
 drop_down() { # SHOT-NAME BAR-X POPUP-X
+    local name=$1 popup_x=$3
     bar_y=$((area_y - 19))
     xdotool mousemove $((win_x + $2)) $((bar_y + 9)) click 1
-    local i
-    for i in $(seq 40); do
-        import -window root "$shots/$1.png"
-        rows=$(menu_rows "$shots/$1.png" $((win_x + $3)) $((bar_y + 22)) 120 45)
-        [ ${#rows} -ge 2 ] && break
-        sleep 0.1
-    done
-    [ ${#rows} -ge 2 ] || fail "the drop-down of $1 did not open (rows '$rows')"
+    rows=
+    wait_until 'import -window root "$shots/$name.png" &&
+        rows=$(menu_rows "$shots/$name.png" $((win_x + popup_x)) $((bar_y + 22)) 120 45) &&
+        [ ${#rows} -ge 2 ]' || fail "the drop-down of $name did not open (rows '$rows')"
     keys Escape Escape
     sleep 0.3
 }

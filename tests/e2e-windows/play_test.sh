@@ -8,7 +8,7 @@
 wine_start
 
 game_start
-wait_title 20 8
+wait_title
 game=$(reference game)
 
 keys Return
@@ -22,7 +22,7 @@ drop_down menu-records-play 100 80
 
 caption="鯖にも事情ってもんが…"
 keys Escape
-wait_window "$caption" 5 >/dev/null || fail "Esc brought no close confirmation"
+wait_window "$caption" >/dev/null || fail "Esc brought no close confirmation"
 screen_shot confirm-in-game >/dev/null
 # Under the box the clock ticks and the window repaints: rcTimeLeft (180,360)-(300,390).
 cp "$(shot under-box)" "$shots/under-box-0.png"
@@ -30,7 +30,7 @@ sleep 1.3
 [ "$(differing_in "$(shot under-box)" "$shots/under-box-0.png" 180 360 120 30)" -gt 0 ] ||
     fail "the clock stood still under the box"
 keys n # いいえ / No
-gone_window "$caption" 3 || fail "No left the box up"
+gone_window "$caption" || fail "No left the box up"
 running "$game_pid" || fail "the program ended after No"
 cp "$(shot after-no)" "$shots/after-no-0.png"
 sleep 1.3

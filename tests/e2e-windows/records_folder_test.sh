@@ -16,7 +16,7 @@ trap unlock EXIT
 touch "$app/probe" 2>/dev/null && fail "the immutable folder can still be written"
 
 game_start
-window=$(wait_window KelmoraTyping 20) || fail "no main window"
+window=$(wait_window KelmoraTyping) || fail "no main window"
 esc_yes
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Esc and Yes"
 [ -f "$moved" ] || fail "no records in $moved"
@@ -26,12 +26,12 @@ grep -q '^\[myHiscore\]' "$moved" || fail "$moved has no myHiscore section"
 # A high score put there is what the next start shows on the records screen (Space).
 printf '[myHiscore]\r\n0=4242\r\n1=42\r\n' >"$moved"
 game_start
-wait_title 20 8 "no main window at the second start"
+wait_title "no main window at the second start"
 hiscore=$(reference hiscore)
 keys space
 # The records picture outside its texts (30,80)-(610,380), the high score in gold in
 # rcHiScore (30,310)-(610,340).
-wait_until 8 '[ "$(differing "$(shot records)" "$hiscore" 30 80 580 300)" -eq 0 ]' ||
+wait_until '[ "$(differing "$(shot records)" "$hiscore" 30 80 580 300)" -eq 0 ]' ||
     fail "the records screen did not come"
 gold=$(added_colour "$shots/records.png" "$hiscore" 30 310 580 30 255 200 0)
 [ "$gold" -ge 40 ] || fail "the records screen shows no high score"

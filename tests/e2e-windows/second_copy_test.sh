@@ -7,23 +7,23 @@ wine_start
 
 game_start
 first=$game_pid
-wait_title 20 8
+wait_title
 
 game_start
 second=$game_pid
-box=$(wait_window "二重起動" 15) || fail "the second copy showed no 二重起動 warning"
+box=$(wait_window "二重起動") || fail "the second copy showed no 二重起動 warning"
 # The box's own window: its text (the file name and the sentence) in black.
 box_geometry() {
     xwininfo -id "$box" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
         /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 read -r bx by bw bh <<<"$(box_geometry)"
-wait_until 5 '[ "$(count_exact "$(screen_shot second-copy)" "$bx" "$by" "$bw" "$bh" 0 0 0)" -ge 150 ]' ||
+wait_until '[ "$(count_exact "$(screen_shot second-copy)" "$bx" "$by" "$bw" "$bh" 0 0 0)" -ge 150 ]' ||
     fail "the 二重起動 box shows no text"
 [ "$(xdotool search --name '^KelmoraTyping$' | wc -l)" -eq 1 ] ||
     fail "the second copy made a main window"
 keys Return
-wait_exit "$second" 10
+wait_exit "$second"
 [ "$exit_code" -eq 0 ] || fail "the second copy ended with $exit_code"
 running "$first" || fail "the first copy ended with the second"
 

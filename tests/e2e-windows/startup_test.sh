@@ -8,7 +8,7 @@
 wine_start
 
 game_start
-window=$(wait_window KelmoraTyping 20) || fail "no main window"
+window=$(wait_window KelmoraTyping) || fail "no main window"
 locate_area "$window"
 top=$(reference top)
 
@@ -17,7 +17,7 @@ film opening 3
 found=0
 first_frame wipe 'between "$(black_share "$frame")" 0.02 0.98' || fail "no wipe seen"
 # rcPressReturn (60,330)-(580,360): the orange line, everything else the bare picture.
-wait_until 8 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
+wait_until '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
     fail "the title screen did not come ($(differing "$shots/title.png" "$top" 60 330 520 30) pixels differ)"
 [ "$(added_colour "$shots/title.png" "$top" 60 330 520 30 255 150 0)" -ge 100 ] ||
     fail "no orange 'press RETURN key to start'"
@@ -42,10 +42,10 @@ xdotool search --name '^鯖にも事情ってもんが…$' >/dev/null 2>&1 && f
 # 終了(&Z), the command on the bar itself: Alt+Z asks to close at once.
 rm -f "$record"
 keys alt+z
-box=$(wait_window "鯖にも事情ってもんが…" 5) || fail "Alt+Z brought no close confirmation"
+box=$(wait_window "鯖にも事情ってもんが…") || fail "Alt+Z brought no close confirmation"
 screen_shot close-box >/dev/null
 keys Return
-wait_exit "$game_pid" 10
+wait_exit "$game_pid"
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Alt+Z and Yes"
 [ -f "$record" ] || fail "no myscore.ini beside the .exe"
 grep -q '^\[myHiscore\]' "$record" || fail "myscore.ini has no myHiscore section: $(cat "$record")"

@@ -7,7 +7,7 @@ wine_start
 
 mkdir "$record"
 game_start
-wait_window KelmoraTyping 20 >/dev/null || fail "no main window"
+wait_window KelmoraTyping >/dev/null || fail "no main window"
 esc_yes
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code after a failed write"
 [ -d "$record" ] || fail "the folder in the records file's place is gone"

@@ -6,16 +6,16 @@ e2e_start
 caption="鯖にも事情ってもんが…"
 
 game_start
-wait_title 20 5
+wait_title
 
 wait_active KelmoraTyping || fail "the main window has no focus"
 xdotool key Escape
 wait_active "$caption" || fail "Esc brought no close confirmation"
 screen_shot confirm >/dev/null
 xdotool key Escape
-gone_window "$caption" 3 || fail "Esc (No) left the box up"
+gone_window "$caption" || fail "Esc (No) left the box up"
 running "$game_pid" || fail "the program ended after No"
-wait_until 3 '[ "$(differing "$(shot after-no)" "$top" 60 330 520 30)" -eq 0 ]' ||
+wait_until '[ "$(differing "$(shot after-no)" "$top" 60 330 520 30)" -eq 0 ]' ||
     fail "No changed the title"
 [ -e "$record" ] && fail "the records were written although the close was refused"
 
@@ -23,7 +23,7 @@ wait_active KelmoraTyping || fail "the main window got no focus back"
 xdotool key Escape
 wait_active "$caption" || fail "the second Esc brought no box"
 xdotool key Return
-wait_exit "$game_pid" 15 # the records are flushed to disk first
+wait_exit "$game_pid" # the records are flushed to disk first
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Yes"
 [ -f "$record" ] || fail "no records file at $record"
 grep -qx '\[myHiscore\]' "$record" || fail "no [myHiscore] section: $(cat "$record")"

@@ -7,7 +7,7 @@
 e2e_start
 
 game_start
-wait_title 20 5
+wait_title
 game=$(reference game)
 
 wait_active KelmoraTyping || fail "the main window has no focus"
@@ -20,7 +20,7 @@ xdotool key Escape
 wait_active "$caption" || fail "Esc brought no close confirmation"
 screen_shot confirm-in-game >/dev/null
 xdotool key Escape
-gone_window "$caption" 3 || fail "Esc (No) left the box up"
+gone_window "$caption" || fail "Esc (No) left the box up"
 running "$game_pid" || fail "the program ended after No"
 before=$(shot after-no)
 cp "$before" "$shots/after-no-0.png"

@@ -15,7 +15,7 @@ locate_area "$window"
 convert "$repo/res/top@2x.png" -crop "${area_w}x${area_h}+0+0" +repage "$work/top2x.png"
 convert "$repo/res/top.bmp" -scale 200% -crop "${area_w}x${area_h}+0+0" +repage "$work/top1x.png"
 # rcPressReturn (60,330)-(580,360) at twice the size.
-wait_until 5 '[ "$(differing "$(shot title-2x)" "$work/top2x.png" 120 660 1040 60)" -eq 0 ]' ||
+wait_until '[ "$(differing "$(shot title-2x)" "$work/top2x.png" 120 660 1040 60)" -eq 0 ]' ||
     fail "$(differing "$shots/title-2x.png" "$work/top2x.png" 120 660 1040 60) pixels outside the prompt differ from the 2x picture"
 blocky=$(differing "$shots/title-2x.png" "$work/top1x.png" 120 660 1040 60)
 [ "$blocky" -gt 100000 ] || fail "the screen is close to the enlarged 640x480 picture ($blocky pixels differ)"

@@ -2,11 +2,18 @@
 # program started in it with private data and runtime folders, and pixel checks on
 # screenshots of its client area. Source it with the program's path as $1.
 #   e2e_start                   X server (of $e2e_screen, 1024x768 unless set), window
-#                               manager, folders; cleaned up on exit
+#                               manager ready to focus new windows, folders; cleaned up on exit
 #   game_start [args]           the program in the background; its pid in $game_pid
-#   wait_window NAME [SECONDS]  the id of the first window titled exactly NAME
-#   wait_title W T [MESSAGE]    window, area and $top located, the title shown (W, T: seconds)
-#   wait_active NAME [SECONDS]  until that window has the keyboard focus
+#   wait_until CHECK            until the shell condition holds
+#   wait_window NAME            the id of the first shown window titled exactly NAME
+#   wait_title [MESSAGE]        window, area and $top located, the title shown
+#   wait_active NAME            until that window has the keyboard focus
+#   gone_window NAME            until no window is titled NAME
+#   wait_exit PID               until the program ends (else it is killed); sets exit_code
+# Every wait is for something that must come: it ends as soon as it comes, and fails
+# only after $patience seconds of wall time (60 unless KELMORA_E2E_PATIENCE says),
+# one budget for a loaded two-core machine; a wait that includes a game's two minutes
+# says so with within=SECONDS.
 #   locate_area WINDOW          sets area_x, area_y: the client area on the screen
 #   shot NAME                   screenshot of the client area into $shots/NAME.png
 #   count_colour IMG X Y W H R G B   pixels of about that colour in the rectangle
@@ -19,13 +26,21 @@ program=$1
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 area_w=634
 area_h=434
+patience=${KELMORA_E2E_PATIENCE:-60}
 
 fail() {
     echo "FAIL: $*" >&2
     if [ -n "${DISPLAY:-}" ] && [ -n "${work:-}" ]; then
         echo "focus: $(xdotool getactivewindow getwindowname 2>/dev/null)" >&2
-        echo "windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')" >&2
+        echo "named windows (id, name, map state):" >&2
+        local id
+        for id in $(xdotool search --name . 2>/dev/null); do
+            echo "  $id \"$(xdotool getwindowname "$id" 2>/dev/null)\"" \
+                "$(xwininfo -id "$id" 2>/dev/null | awk '/Map State/ {print $3}')" >&2
+        done
+        echo "load: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
         tail -n 5 "$work/game.log" >&2 2>/dev/null
+        tail -n 3 "$work/openbox.log" >&2 2>/dev/null
     fi
     exit 1
 }
@@ -56,12 +71,7 @@ cleanup() {
 xvfb_start() {
     Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
-    local i
-    for i in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
+    wait_until '[ -s "$work/display" ]' || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=:$(head -n1 "$work/display")
 }
 
@@ -74,14 +84,30 @@ e2e_start() {
     export XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
     trap cleanup EXIT
     xvfb_start "${e2e_screen:-1024x768}"
-    local i
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
-    for i in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
+    wm_ready
     record="$XDG_DATA_HOME/kelmora-typing/myscore.ini"
+}
+
+# Openbox takes the screen (_NET_SUPPORTING_WM_CHECK) well before it runs its event
+# loop, and drops the map requests that come in between: on a loaded machine the
+# game's window came then and was never shown or focused. The manager is ready once
+# a probe window of its own is shown and focused; its map is asked again until then,
+# as a dropped request is never answered. The probe then goes, and focus with it.
+wm_ready() {
+    wait_until 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+        fail "the window manager did not take the screen"
+    xmessage -title kelmora-wm-probe ready >/dev/null 2>&1 &
+    local probe=$! id=
+    wait_until 'id=$(xdotool search --name "^kelmora-wm-probe\$" 2>/dev/null | head -n1); [ -n "$id" ]' ||
+        fail "the probe window did not come"
+    wait_until 'xdotool windowmap "$id" 2>/dev/null; sleep 0.1
+        [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = kelmora-wm-probe ]' ||
+        fail "the window manager focused no new window"
+    kill "$probe"
+    wait "$probe" 2>/dev/null
+    gone_window kelmora-wm-probe || fail "the probe window stayed"
 }
 
 game_start() {
@@ -91,45 +117,33 @@ game_start() {
 }
 
 wait_window() {
-    local name=$1 seconds=${2:-20} i id
-    for i in $(seq $((seconds * 20))); do
-        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
+    local name=$1 id=
+    wait_until 'id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1); [ -n "$id" ]' ||
+        return 1
+    echo "$id"
 }
 
 # After game_start: the main window in $window, its client area located, the title
-# picture in $top, and the title screen shown as it should be, within the seconds
-# given for the window and for the title; else the test fails (with MESSAGE when the
-# window does not come).
+# picture in $top, and the title screen shown as it should be; else the test fails
+# (with MESSAGE when the window does not come).
 wait_title() {
-    local window_seconds=$1 title_seconds=$2 message=${3:-no main window}
-    window=$(wait_window KelmoraTyping "$window_seconds") || fail "$message"
+    local message=${1:-no main window}
+    window=$(wait_window KelmoraTyping) || fail "$message"
     locate_area "$window"
     top=$(reference top)
-    wait_until "$title_seconds" '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
+    wait_until '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
         fail "the title screen did not come"
 }
 
 # Waits until the window titled NAME has the keyboard focus, so keys reach it.
 wait_active() {
-    local name=$1 seconds=${2:-5} i
-    for i in $(seq $((seconds * 20))); do
-        [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$name" ] && return 0
-        sleep 0.05
-    done
-    return 1
+    local name=$1
+    wait_until '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$name" ]'
 }
 
 gone_window() {
-    local name=$1 seconds=${2:-5} i
-    for i in $(seq $((seconds * 20))); do
-        xdotool search --name "^${name}\$" >/dev/null 2>&1 || return 0
-        sleep 0.05
-    done
-    return 1
+    local name=$1
+    wait_until '! xdotool search --name "^${name}\$" >/dev/null 2>&1'
 }
 
 # The client area is the bottom area_h rows of the window's own X window, below Qt's
@@ -214,7 +228,7 @@ countdown_to_play() { # GAME
     [ "$outside" -eq 0 ] || fail "$outside pixels outside the countdown differ from the play picture"
     first_frame start '[ "$(added_colour "$frame" "$game" 150 150 340 40 255 0 0)" -ge 40 ]' ||
         fail "no red Start!!"
-    wait_until 3 '[ "$(added_colour "$(shot playing)" "$game" 0 110 634 60 255 150 0)" -ge 100 ]' ||
+    wait_until '[ "$(added_colour "$(shot playing)" "$game" 0 110 634 60 255 150 0)" -ge 100 ]' ||
         fail "no orange romaji prompt"
 }
 
@@ -306,13 +320,12 @@ forget_pid() {
     game_pids=$(tr ' ' '\n' <<<"${game_pids:-}" | grep -vx "$1" | tr '\n' ' ')
 }
 
-# Waits for the program to end, at most SECONDS (then it is killed and the test
-# fails); sets exit_code.
+# Waits for the program to end (else it is killed and the test fails); sets exit_code.
 wait_exit() {
-    local pid=$1 seconds=${2:-5}
+    local pid=$1
     rm -f "$work/timed-out"
     (
-        sleep "$seconds"
+        sleep "$patience"
         kill -0 "$pid" 2>/dev/null && touch "$work/timed-out" && kill -9 "$pid"
     ) >/dev/null 2>&1 &
     local watchdog=$!
@@ -321,17 +334,18 @@ wait_exit() {
     forget_pid "$pid"
     kill "$watchdog" 2>/dev/null
     wait "$watchdog" 2>/dev/null
-    [ -e "$work/timed-out" ] && fail "the program (pid $pid) did not exit within $seconds s"
+    [ -e "$work/timed-out" ] && fail "the program (pid $pid) did not exit within $patience s"
     return 0
 }
 
-# Waits until cmd (a shell condition) holds, polling every 50 ms.
+# Waits until CHECK (a shell condition) holds, trying every 50 ms, for $patience
+# seconds of wall time (or $within when the caller sets it): a check that takes
+# screenshots is slow on a loaded machine, so the tries are not counted.
 wait_until() {
-    local seconds=$1 i
-    shift
-    for i in $(seq $((seconds * 20))); do
-        eval "$@" && return 0
+    local end=$(($(date +%s%N) / 1000000 + ${within:-$patience} * 1000))
+    while :; do
+        eval "$1" && return 0
+        [ $(($(date +%s%N) / 1000000)) -lt "$end" ] || return 1
         sleep 0.05
     done
-    return 1
 }

@@ -6,7 +6,7 @@ e2e_start
 
 game_start
 first=$game_pid
-wait_title 20 5
+wait_title
 
 game_start
 second=$game_pid
@@ -14,10 +14,10 @@ wait_active "二重起動" || fail "the second copy showed no warning"
 screen_shot second-copy >/dev/null
 [ "$(xdotool search --name '^KelmoraTyping$' | wc -l)" -eq 1 ] || fail "the second copy made a window"
 xdotool key Return
-wait_exit "$second" 5
+wait_exit "$second"
 [ "$exit_code" -eq 0 ] || fail "the second copy exited with $exit_code"
 running "$first" || fail "the first copy ended"
-wait_until 3 '[ "$(differing "$(shot first-goes-on)" "$top" 60 330 520 30)" -eq 0 ]' ||
+wait_until '[ "$(differing "$(shot first-goes-on)" "$top" 60 330 520 30)" -eq 0 ]' ||
     fail "the first copy's title changed"
 
 # A killed copy leaves its lock behind; the next start takes it over.
@@ -26,16 +26,16 @@ wait "$first" 2>/dev/null
 forget_pid "$first"
 game_start
 third=$game_pid
-wait_window KelmoraTyping 10 >/dev/null || fail "no window after a kill -9"
+wait_window KelmoraTyping >/dev/null || fail "no window after a kill -9"
 sleep 0.5
 xdotool search --name '^二重起動$' >/dev/null 2>&1 && fail "the stale lock was taken for a running copy"
-wait_until 5 '[ "$(differing "$(shot restarted)" "$top" 60 330 520 30)" -eq 0 ]' ||
+wait_until '[ "$(differing "$(shot restarted)" "$top" 60 330 520 30)" -eq 0 ]' ||
     fail "the restarted copy showed no title"
 wait_active KelmoraTyping || fail "the restarted window has no focus"
 xdotool key Escape
 wait_active "鯖にも事情ってもんが…" || fail "no close confirmation"
 xdotool key Return
-wait_exit "$third" 15
+wait_exit "$third"
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
 
 # Without XDG_RUNTIME_DIR both copies find the lock in the same fallback folder, and
@@ -46,11 +46,11 @@ mkdir -p "$TMPDIR"
 : >"$work/game.log"
 game_start
 fourth=$game_pid
-wait_window KelmoraTyping 10 >/dev/null || fail "no window without XDG_RUNTIME_DIR"
+wait_window KelmoraTyping >/dev/null || fail "no window without XDG_RUNTIME_DIR"
 game_start
 wait_active "二重起動" || fail "no second-copy warning without XDG_RUNTIME_DIR"
 xdotool key Return
-wait_exit "$game_pid" 5
+wait_exit "$game_pid"
 [ "$exit_code" -eq 0 ] || fail "the second copy exited with $exit_code"
 [ -d "$TMPDIR/runtime-$(id -un)" ] || fail "no fallback runtime folder"
 grep XDG_RUNTIME_DIR "$work/game.log" && fail "Qt's warning about XDG_RUNTIME_DIR was printed"

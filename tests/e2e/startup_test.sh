@@ -18,7 +18,7 @@ done
 [ "$partial" -ge 1 ] || fail "no frame caught the wipe half way"
 
 # rcPressReturn (60,330)-(580,360); everything outside it is the bare picture.
-wait_until 5 '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
+wait_until '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
     fail "$(differing "$shots/title.png" "$top" 60 330 520 30) pixels outside the prompt differ from the title picture"
 img=$shots/title.png
 orange=$(added_colour "$img" "$top" 60 330 520 30 255 150 0)
