@@ -38,7 +38,8 @@ fail() {
             echo "  $id \"$(xdotool getwindowname "$id" 2>/dev/null)\"" \
                 "$(xwininfo -id "$id" 2>/dev/null | awk '/Map State/ {print $3}')" >&2
         done
-        echo "load: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+        echo "display $DISPLAY; load: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+        tail -n 3 "$work/xvfb.log" >&2 2>/dev/null
         tail -n 5 "$work/game.log" >&2 2>/dev/null
         tail -n 3 "$work/openbox.log" >&2 2>/dev/null
     fi
@@ -68,11 +69,17 @@ cleanup() {
 }
 
 # A private X server of this size (WIDTHxHEIGHT) in $DISPLAY; $work must exist.
+# -noreset: by default the server resets when its last client leaves, and drops the
+# connections that come in meanwhile; a probe that came and went just before the
+# window manager connected then cost the manager its display ("Failed to open the
+# display"), about one run in three on two loaded cores.
 xvfb_start() {
-    Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     wait_until '[ -s "$work/display" ]' || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=:$(head -n1 "$work/display")
+    wait_until 'xprop -root >/dev/null 2>&1' ||
+        fail "the X server on $DISPLAY does not answer (running: $(running "$xvfb_pid" && echo yes || echo no)): $(cat "$work/xvfb.log")"
 }
 
 e2e_start() {
