@@ -1,13 +1,14 @@
-// The backend conformance suite: the six rules of platform.h, written once against a
+// The backend conformance suite: the rules of platform.h, written once against a
 // probe window procedure and a small driver that each backend supplies.
 //
 // A backend joins the suite with one driver file defining the functions below and
-// one test program built from probe.cpp, rules_test.cpp and that file. The tests
-// call the contract's own services (createWindow, invalidate, setTimer, messageBox...)
-// for everything the core does, and the driver only for what a user or the machine
-// does: keys, clicks, time passing, minimising, answering a box, and reading the
-// picture. On a real-time backend the tests assert order and outcomes, never how
-// long something took beyond generous lower bounds.
+// one test program built from probe.cpp, the rule tests (*_test.cpp) and that file.
+// The tests call the contract's own services (createWindow, invalidate, setTimer,
+// messageBox...) for everything the core does, and the driver only for what a user
+// or the machine does: keys, clicks, time passing, minimising, answering a box, and
+// reading the picture. On a real-time backend the tests assert order and outcomes,
+// never how long something took beyond generous lower bounds; only a quiet timer's
+// return to its grid is timed, within a third of a period.
 #pragma once
 
 #include <platform/platform.h>

@@ -17,7 +17,9 @@ void paint(Window window) {
     Rect rc{};
     PaintDc dc = beginPaint(window, &rc);
     probe.fontBefore = selectFont(dc, probe.paintFont);
-    if (probe.draw) {
+    if (probe.onPaint) {
+        probe.onPaint(dc, rc);
+    } else if (probe.draw) {
         Pen pen = makePen(probe.fill);
         Pen old = selectPen(dc, pen);
         for (int y = rc.top; y < rc.bottom; ++y)

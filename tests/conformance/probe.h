@@ -25,7 +25,8 @@ struct Probe {
     int destroyQuitCode = 3;   // MsgDestroy posts this
     bool existedAtDestroy = false;
     std::function<void(Window, uintptr_t)> onTimer, onChar;
-    std::function<void(Window)> onLeavePending; // runs as a paint is left pending
+    std::function<void(Window)> onLeavePending;        // runs as a paint is left pending
+    std::function<void(PaintDc, const Rect&)> onPaint; // draws in place of the fill
 };
 extern Probe probe;
 

@@ -3,7 +3,8 @@
 // Input given from outside the window procedure is delivered at once (nothing else
 // waits then); a key given from inside it is posted, as a key pressed while the
 // program is busy. Clicks and commands from inside the procedure are dropped by the
-// simulated platform, which takes them only from the driver's top level.
+// simulated platform, which takes them only from the driver's top level. Texts are
+// drawn as solid cells (SimConfig::textCells), so where they land can be read back.
 #include "conformance.h"
 
 #include <platform/sim/sim.h>
@@ -25,7 +26,9 @@ int32_t countingProc(Window window, uint32_t message, uintptr_t wParam, intptr_t
 void driverInit(int&, char**) {}
 
 void driverReset(WindowProc proc) {
-    simReset();
+    SimConfig config;
+    config.textCells = true; // texts land in the framebuffer, as cells, for the text rule
+    simReset(config);
     testProc = proc;
     depth = 0;
     simSetWindowProc(countingProc);

@@ -57,7 +57,10 @@ const WriteCase writeCases[] = {
     {"a file of only a byte-order mark", "\xEF\xBB\xBF", "s", "k", "5", "\xEF\xBB\xBF[s]\nk=5\n"},
     {"other bytes kept, binary included", "\xff\0junk\n[s]\nk=1\n\x80\x81\n"s, "s", "k", "-5",
      "\xff\0junk\n[s]\nk=-5\n\x80\x81\n"s},
-    {"blanks around a value are quoted", "", "s", "k", " a ", "[s]\nk=\" a \"\n"},
+    {"a leading blank is quoted", "", "s", "k", " a", "[s]\nk=\" a\"\n"},
+    {"a trailing blank is quoted", "", "s", "k", "a ", "[s]\nk=\"a \"\n"},
+    {"a trailing tab is quoted", "", "s", "k", "a\t", "[s]\nk=\"a\t\"\n"},
+    {"blanks on both sides are quoted", "", "s", "k", " a ", "[s]\nk=\" a \"\n"},
     {"a quoted value keeps its quotes", "", "s", "k", "\"q\"", "[s]\nk=\"\"q\"\"\n"},
     {"high bytes written as they are", "", "\x83\x41", "k", "\x82\xa0", "[\x83\x41]\nk=\x82\xa0\n"},
 };

@@ -6,9 +6,14 @@
 
 #include <records/records.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 enum Input { Enter, LeftClick, Space, RightClick, Start, Title, Records };
+const char* const inputNames[] = {"Enter", "LeftClick", "Space",  "RightClick",
+                                  "Start", "Title",     "Records"};
 
 void send(Input input) {
     switch (input) {
@@ -87,6 +92,29 @@ const Transition transitions[] = {
     {ScreenTimeOver, Records, ScreenRecords, true},
 };
 
+const char* screenName(int32_t screen) {
+    switch (screen) {
+    case ScreenTitle: return "Title";
+    case ScreenStarting: return "Starting";
+    case ScreenCountdown: return "Countdown";
+    case ScreenPlaying: return "Playing";
+    case ScreenTimeOver: return "TimeOver";
+    case ScreenRecords: return "Records";
+    default: return "Unknown";
+    }
+}
+
+// How GoogleTest shows a row (in the test list and in failures), and its test's name.
+void PrintTo(const Transition& t, std::ostream* out) {
+    *out << inputNames[t.input] << " on " << screenName(t.from) << " leads to " << screenName(t.to)
+         << (t.wipe ? " with a wipe" : " at once");
+}
+
+std::string transitionName(const ::testing::TestParamInfo<Transition>& info) {
+    const Transition& t = info.param;
+    return std::string(screenName(t.from)) + inputNames[t.input];
+}
+
 class TransitionTest : public ::testing::TestWithParam<Transition> {
   protected:
     void SetUp() override { resetWorld(); }
@@ -102,7 +130,8 @@ TEST_P(TransitionTest, InputLeadsWhereTheTableSays) {
     EXPECT_EQ(game.countdown, t.input == Start ? 3 : 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllScreens, TransitionTest, ::testing::ValuesIn(transitions));
+INSTANTIATE_TEST_SUITE_P(AllScreens, TransitionTest, ::testing::ValuesIn(transitions),
+                         transitionName);
 
 using ScreenTest = SimTest;
 

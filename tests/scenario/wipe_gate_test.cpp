@@ -3,6 +3,7 @@
 // still ask.
 #include <support/fixture.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -35,6 +36,11 @@ struct GateCase {
 std::string describe(const GateCase& c) {
     const char* names[] = {"the opening wipe", "into the title", "into the records", "into a game"};
     return std::string(names[c.wipe]) + " after " + std::to_string(c.frames) + " frames";
+}
+
+// How GoogleTest shows a case (in the test list and in failures): in words, not bytes.
+void PrintTo(const GateCase& c, std::ostream* out) {
+    *out << describe(c);
 }
 
 // Starts the wipe and runs the given number of its frames (one per 50 ms tick).

@@ -9,7 +9,7 @@ import { serveSite, launchBrowser, waitFor } from "./lib.mjs";
 
 const conformance = process.env.KELMORA_CONFORMANCE;
 
-test("the six rules of the platform contract hold on the browser backend", { timeout: 150000 }, async () => {
+test("the rules of the platform contract hold on the browser backend", { timeout: 150000 }, async () => {
     assert.ok(conformance, "KELMORA_CONFORMANCE names the built conformance page");
     const server = await serveSite(path.dirname(conformance));
     const { browser, close } = await launchBrowser();

@@ -9,9 +9,10 @@
 // records, pictures as pixel arrays, named instance guards, and the records file
 // through the portable INI reader and writer in a folder of its own.
 //
-// Cannot: draw text (drawText is logged, no pixels change), show a real box or
-// window, cover the window with a box (a test calls simUncover for that), or read
-// any real clock: time moves only when a driving call says so.
+// Cannot: draw glyphs (drawText is logged; with SimConfig::textCells each byte is a
+// solid cell, for checking where text lands), show a real box or window, cover the
+// window with a box (a test calls simUncover for that), or read any real clock: time
+// moves only when a driving call says so.
 //
 // Depends on: the core's mainWindowProc and startProgram, src/platform/ini, the
 // C++ standard library.
@@ -30,7 +31,8 @@
 //  6 destroy    destroyWindow dispatches MsgDestroy, then drops the window; postQuit
 //               stops the loop, and runMessageLoop returns its code.
 //  window       sim_loop.cpp: one window; outer size recorded, client size configured.
-//  paint        sim_paint.cpp: exact pixels for copies and lines; text is only logged.
+//  paint        sim_paint.cpp: exact pixels for copies and lines; text is logged (and
+//               drawn as cells when configured).
 //  resources    here: fonts and pens as records, pictures as pixel arrays, the menu's
 //               enabled flags.
 //  time         virtual milliseconds; calendar time from the configuration.

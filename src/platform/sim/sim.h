@@ -21,6 +21,10 @@ struct SimConfig {
     std::string recordsDir; // folder for the records file; empty: a fresh temp folder
     std::string programPath = "C:\\games\\typing.exe";
     char pathSeparator = '\\';
+    // drawText also paints: each byte a solid cell in the text colour, the font's
+    // width (half its height when 0) by its height, clipped to the rectangle and the
+    // region. Off, texts are only logged and the framebuffer holds pictures and lines.
+    bool textCells = false;
 };
 
 struct SimText {            // one drawText call

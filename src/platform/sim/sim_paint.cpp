@@ -140,10 +140,37 @@ void drawLine(PaintDc dc, int x0, int y0, int x1, int y1) {
 
 // ---- Text log ----
 
+namespace {
+
+// Each line top-aligned, left or centred in rc, one cell per byte, clipped to rc and
+// the region; the cell height is the line step.
+void drawTextCells(PaintDc dc, const char* text, const Rect& rc, uint32_t flags) {
+    int height = dc->font ? dc->font->info.height : 16;
+    int width = dc->font && dc->font->info.width > 0 ? dc->font->info.width : height / 2;
+    uint32_t colour = simToPixel(dc->colour);
+    int top = rc.top;
+    for (const char* line = text; *line; top += height) {
+        const char* end = line;
+        while (*end && *end != '\n')
+            ++end;
+        int length = int(end - line) * width;
+        int left = (flags & DrawCenter) ? (rc.left + rc.right - length) / 2 : rc.left;
+        Rect cells = {std::max(left, rc.left), std::max(top, rc.top),
+                      std::min(left + length, rc.right), std::min(top + height, rc.bottom)};
+        for (int y = cells.top; y < cells.bottom; ++y)
+            for (int x = cells.left; x < cells.right; ++x)
+                if (inClip(x, y)) pixelAt(x, y) = colour;
+        line = *end ? end + 1 : end;
+    }
+}
+
+} // namespace
+
 void drawText(PaintDc dc, const char* text, const Rect& rc, uint32_t flags) {
     if (!drawable(dc)) return;
     sim.texts.push_back(
         {text, rc, dc->font, dc->colour, flags, dc->mode == modeTransparent, dc->clip, simNow()});
+    if (sim.config.textCells && text) drawTextCells(dc, text, rc, flags);
 }
 
 // ---- Framebuffer ----
