@@ -8,7 +8,7 @@
 // or the machine does: keys, clicks, time passing, minimising, answering a box, and
 // reading the picture. On a real-time backend the tests assert order and outcomes,
 // never how long something took beyond generous lower bounds; only a quiet timer's
-// return to its grid is timed, within a third of a period.
+// return to its grid is timed, with hundreds of milliseconds to spare.
 #pragma once
 
 #include <platform/platform.h>

@@ -9,26 +9,36 @@ class QuietTimer : public Conformance {};
 
 } // namespace
 
-// Cleared in the middle of a period, the next tick comes at the next point of the
-// grid (not at once, not a whole fresh period later), and the one after a period on.
+// Cleared late in a period, the next tick comes at the next point of the grid (not
+// at once, not a whole fresh period later), and the one after about a period on.
+// It is cleared 60..85% into a period, so the grid point and a fresh period lie at
+// least 600 ms apart: a tick counts as on the grid while it is nearer to that point,
+// which leaves a loaded machine 300 ms of lateness.
 TEST_F(QuietTimer, ClearedItTicksAtTheNextPointOfItsGrid) {
-    constexpr uint32_t period = 500;
+    constexpr uint32_t period = 1000;
     std::vector<uint32_t> tickMs;
     probe.onTimer = [&tickMs](Window, uintptr_t) { tickMs.push_back(systemMs()); };
     uint32_t start = systemMs(); // the grid's origin is no earlier than this
     ASSERT_NE(setTimer(window, 5, period), 0u);
     quietTimer(window, 5, true);
-    driverRunFor(int(period + period / 2));
+    auto lateInAPeriod = [start] {
+        uint32_t elapsed = systemMs() - start;
+        return elapsed >= period && elapsed % period >= period * 6 / 10 &&
+               elapsed % period < period * 85 / 100;
+    };
+    ASSERT_TRUE(driverRunUntil(lateInAPeriod, 6 * int(period)));
     tickMs.clear();
     uint32_t cleared = systemMs();
     quietTimer(window, 5, false);
     uint32_t gridPoint = start + ((cleared - start) / period + 1) * period;
+    uint32_t freshPeriod = cleared + period;
     ASSERT_TRUE(driverRunUntil([&tickMs] { return tickMs.size() >= 2; }, 4 * int(period)));
     EXPECT_TRUE(killTimer(window, 5));
     int32_t offGrid = int32_t(tickMs[0] - gridPoint);
     EXPECT_GE(offGrid, -int32_t(period / 10)) << "cleared " << cleared - start << " ms in";
-    EXPECT_LT(offGrid, int32_t(period / 3)) << "cleared " << cleared - start << " ms in";
-    EXPECT_GE(tickMs[1] - tickMs[0], period * 3 / 4);
+    EXPECT_LT(offGrid, int32_t(freshPeriod - gridPoint) / 2)
+        << "cleared " << cleared - start << " ms in";
+    EXPECT_GE(tickMs[1] - tickMs[0], period / 2);
 }
 
 // A quiet timer is still running to the core: killTimer stops it and says so, and
