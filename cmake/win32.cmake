@@ -59,13 +59,21 @@ if(KELMORA_TESTS)
   set_tests_properties(windows-e2e.win32_input PROPERTIES LABELS windows-e2e TIMEOUT 120
     RESOURCE_LOCK wine-prefix)
 
+  # The faces the game's face names become: a plain program in the check's prefix.
+  add_executable(kelmora-win32-fonts-test tests/win32/fonts_test.cpp)
+  target_compile_options(kelmora-win32-fonts-test PRIVATE ${KELMORA_WARNINGS})
+  target_link_libraries(kelmora-win32-fonts-test PRIVATE ${KELMORA_ON_WIN32})
+  target_link_options(kelmora-win32-fonts-test PRIVATE -static)
+  add_test(NAME kelmora-win32-fonts-test COMMAND kelmora-win32-fonts-test)
+  set_tests_properties(kelmora-win32-fonts-test PROPERTIES LABELS windows)
+
   file(GLOB KELMORA_WINE_E2E CONFIGURE_DEPENDS tests/e2e-windows/*_test.sh)
   foreach(script ${KELMORA_WINE_E2E})
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME windows-e2e.${name} COMMAND ${script} $<TARGET_FILE:kelmora-typing>)
     set_tests_properties(windows-e2e.${name} PROPERTIES LABELS windows-e2e TIMEOUT 300
       SKIP_RETURN_CODE 77)
-    if(NOT name MATCHES "^(game|exe)_test$")
+    if(NOT name MATCHES "^(game|exe|fonts)_test$")
       set_tests_properties(windows-e2e.${name} PROPERTIES RESOURCE_LOCK wine-prefix)
     endif()
   endforeach()
