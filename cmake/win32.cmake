@@ -97,7 +97,7 @@ if(KELMORA_TESTS)
       ${KELMORA_MSI})
     set_tests_properties(windows-e2e.${name} PROPERTIES LABELS windows-e2e TIMEOUT 300
       SKIP_RETURN_CODE 77)
-    if(NOT name MATCHES "^(game|exe|fonts)_test$")
+    if(NOT name MATCHES "^(game|exe|fonts|players_files)_test$")
       set_tests_properties(windows-e2e.${name} PROPERTIES RESOURCE_LOCK wine-prefix)
     endif()
   endforeach()
