@@ -52,11 +52,15 @@ add_custom_target(windows-zip ALL DEPENDS ${KELMORA_ZIP})
 
 find_program(KELMORA_WIXL wixl)
 if(KELMORA_WIXL)
+  # One product code per version, from the installer's upgrade code and the version.
+  string(UUID KELMORA_MSI_PRODUCT NAMESPACE A940FDD2-7BFF-4517-BA14-EF864BE0AFB9
+    NAME ${PROJECT_VERSION} TYPE SHA1 UPPER)
   # wixl takes sources relative to the working folder: the zip's staged folder.
   add_custom_command(OUTPUT ${KELMORA_MSI}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/res/icon.ico ${KELMORA_STAGE}/icon.ico
     COMMAND ${KELMORA_WIXL} -o ${KELMORA_MSI} -D Files=KelmoraTyping -D Icon=icon.ico
       -D Version=${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0
+      -D ProductCode=${KELMORA_MSI_PRODUCT}
       ${PROJECT_SOURCE_DIR}/res/windows-installer.wxs
     WORKING_DIRECTORY ${KELMORA_STAGE}
     DEPENDS ${KELMORA_ZIP} ${PROJECT_SOURCE_DIR}/res/windows-installer.wxs
