@@ -18,9 +18,17 @@ bool inTable(const std::wstring& face) {
 
 int failures = 0;
 
+// UTF-8, which a pipe or a log shows whatever the console's code page.
+std::string utf8(const std::wstring& text) {
+    char bytes[256] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes, sizeof bytes - 1, nullptr, nullptr);
+    return bytes;
+}
+
 void expectFace(const std::wstring& got, const std::wstring& expected, const char* what) {
     if (got == expected) return;
-    std::printf("FAIL: %s: got \"%ls\", expected \"%ls\"\n", what, got.c_str(), expected.c_str());
+    std::printf("FAIL: %s: got \"%s\", expected \"%s\"\n", what, utf8(got).c_str(),
+                utf8(expected).c_str());
     ++failures;
 }
 
