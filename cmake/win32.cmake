@@ -1,6 +1,7 @@
 # The Windows program: the core on the Win32 backend, cross-built with mingw-w64
-# (cmake/mingw-w64.cmake), its resources from one .rc file, a zip for players, and
-# the end-to-end tests of the real .exe under Wine in a virtual X server.
+# (cmake/mingw-w64.cmake), its resources from one .rc file, a zip and an installer
+# for players, and the end-to-end tests of the real .exe under Wine in a virtual X
+# server.
 set(KELMORA_QT OFF) # no Qt in a Windows build, whatever the cache says
 
 file(GLOB KELMORA_WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
@@ -10,7 +11,7 @@ target_include_directories(kelmora-win32 PUBLIC src)
 target_compile_options(kelmora-win32 PRIVATE ${KELMORA_WARNINGS})
 target_compile_definitions(kelmora-win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN)
 target_link_libraries(kelmora-win32 PUBLIC kelmora-ini gdi32 user32 kernel32 winmm imm32
-  shell32 ole32)
+  advapi32 shell32 ole32)
 
 # The core calls the backend and the backend calls the core: link them as a group.
 set(KELMORA_ON_WIN32 "$<LINK_GROUP:RESCAN,kelmora-core,kelmora-win32>" kelmora-ini)
@@ -33,16 +34,42 @@ target_compile_options(kelmora-typing PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${KELMOR
 target_link_libraries(kelmora-typing PRIVATE ${KELMORA_ON_WIN32})
 target_link_options(kelmora-typing PRIVATE -static -s)
 
-# The players' zip: the .exe, a read-me in Japanese and English, the licence.
+# The players' files: a zip (the .exe, a read-me in Japanese and English, the licence
+# and the notices of what the .exe contains) and an installer of the same files,
+# built with msitools' wixl. Both are part of every build: they take a second.
 set(KELMORA_ZIP ${CMAKE_BINARY_DIR}/KelmoraTyping-${PROJECT_VERSION}-windows.zip)
+set(KELMORA_MSI ${CMAKE_BINARY_DIR}/KelmoraTyping-${PROJECT_VERSION}-windows.msi)
+set(KELMORA_STAGE ${CMAKE_BINARY_DIR}/zip)
 add_custom_command(OUTPUT ${KELMORA_ZIP}
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:kelmora-typing> -DOUT=${KELMORA_ZIP}
-    -DSOURCE=${PROJECT_SOURCE_DIR} -DWORK=${CMAKE_BINARY_DIR}/zip
+    -DSOURCE=${PROJECT_SOURCE_DIR} -DWORK=${KELMORA_STAGE}
     -P ${PROJECT_SOURCE_DIR}/cmake/windows-zip.cmake
   DEPENDS kelmora-typing ${PROJECT_SOURCE_DIR}/cmake/windows-zip.cmake
-    ${PROJECT_SOURCE_DIR}/res/windows-readme.txt ${PROJECT_SOURCE_DIR}/cmake/mit-license.txt
+    ${PROJECT_SOURCE_DIR}/res/windows-readme.txt ${PROJECT_SOURCE_DIR}/res/windows-notices.txt
+    ${PROJECT_SOURCE_DIR}/cmake/mit-license.txt
   COMMENT "Packing the players' zip")
-add_custom_target(windows-zip DEPENDS ${KELMORA_ZIP})
+add_custom_target(windows-zip ALL DEPENDS ${KELMORA_ZIP})
+
+find_program(KELMORA_WIXL wixl)
+if(KELMORA_WIXL)
+  # One product code per version, from the installer's upgrade code and the version.
+  string(UUID KELMORA_MSI_PRODUCT NAMESPACE A940FDD2-7BFF-4517-BA14-EF864BE0AFB9
+    NAME ${PROJECT_VERSION} TYPE SHA1 UPPER)
+  # wixl takes sources relative to the working folder: the zip's staged folder.
+  add_custom_command(OUTPUT ${KELMORA_MSI}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/res/icon.ico ${KELMORA_STAGE}/icon.ico
+    COMMAND ${KELMORA_WIXL} -o ${KELMORA_MSI} -D Files=KelmoraTyping -D Icon=icon.ico
+      -D Version=${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0
+      -D ProductCode=${KELMORA_MSI_PRODUCT}
+      ${PROJECT_SOURCE_DIR}/res/windows-installer.wxs
+    WORKING_DIRECTORY ${KELMORA_STAGE}
+    DEPENDS ${KELMORA_ZIP} ${PROJECT_SOURCE_DIR}/res/windows-installer.wxs
+      ${PROJECT_SOURCE_DIR}/res/icon.ico
+    COMMENT "Building the players' installer")
+  add_custom_target(windows-msi ALL DEPENDS ${KELMORA_MSI})
+else()
+  message(STATUS "wixl (Debian package wixl) not found: no installer")
+endif()
 
 if(KELMORA_TESTS)
   enable_testing()
@@ -59,13 +86,22 @@ if(KELMORA_TESTS)
   set_tests_properties(windows-e2e.win32_input PROPERTIES LABELS windows-e2e TIMEOUT 120
     RESOURCE_LOCK wine-prefix)
 
+  # The faces the game's face names become: a plain program in the check's prefix.
+  add_executable(kelmora-win32-fonts-test tests/win32/fonts_test.cpp)
+  target_compile_options(kelmora-win32-fonts-test PRIVATE ${KELMORA_WARNINGS})
+  target_link_libraries(kelmora-win32-fonts-test PRIVATE ${KELMORA_ON_WIN32})
+  target_link_options(kelmora-win32-fonts-test PRIVATE -static)
+  add_test(NAME kelmora-win32-fonts-test COMMAND kelmora-win32-fonts-test)
+  set_tests_properties(kelmora-win32-fonts-test PROPERTIES LABELS windows)
+
   file(GLOB KELMORA_WINE_E2E CONFIGURE_DEPENDS tests/e2e-windows/*_test.sh)
   foreach(script ${KELMORA_WINE_E2E})
     get_filename_component(name ${script} NAME_WE)
-    add_test(NAME windows-e2e.${name} COMMAND ${script} $<TARGET_FILE:kelmora-typing>)
+    add_test(NAME windows-e2e.${name} COMMAND ${script} $<TARGET_FILE:kelmora-typing>
+      ${KELMORA_MSI})
     set_tests_properties(windows-e2e.${name} PROPERTIES LABELS windows-e2e TIMEOUT 300
       SKIP_RETURN_CODE 77)
-    if(NOT name MATCHES "^(game|exe)_test$")
+    if(NOT name MATCHES "^(game|exe|fonts|players_files)_test$")
       set_tests_properties(windows-e2e.${name} PROPERTIES RESOURCE_LOCK wine-prefix)
     endif()
   endforeach()

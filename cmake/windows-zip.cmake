@@ -1,5 +1,6 @@
-# Packs the Windows players' zip: the .exe, the read-me and the licence, text files
-# with Windows line ends. The root LICENSE when there is one, else the MIT template.
+# Packs the Windows players' zip: the .exe, the read-me, the licence and the notices
+# of the libraries in the .exe, text files with Windows line ends. The folder it
+# packs (WORK/KelmoraTyping) is what the installer installs. The root LICENSE when there is one, else the MIT template.
 #   cmake -DEXE=... -DOUT=....zip -DSOURCE=<project root> -DWORK=<scratch> -P windows-zip.cmake
 set(folder ${WORK}/KelmoraTyping)
 file(REMOVE_RECURSE ${WORK})
@@ -14,6 +15,7 @@ function(copy_text from to)
 endfunction()
 
 copy_text(${SOURCE}/res/windows-readme.txt README.txt)
+copy_text(${SOURCE}/res/windows-notices.txt THIRD-PARTY-NOTICES.txt)
 if(EXISTS ${SOURCE}/LICENSE)
   copy_text(${SOURCE}/LICENSE LICENSE.txt)
 else()

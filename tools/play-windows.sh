@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ./play --windows: installs what the Windows build needs, cross-builds
-# kelmora-typing.exe into build-windows-release/ and starts it under Wine in a prefix
+# kelmora-typing.exe with the players' zip and installer into build-windows-release/
+# (as tools/make-windows does) and starts the .exe under Wine in a prefix
 # of the project's own (made once, kept in ~/.cache/kelmora-typing/wine; never the
 # user's ~/.wine). The records file lands beside the .exe, as a portable copy keeps it.
 set -euo pipefail
@@ -8,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
     cmake make
-    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools wixl
     wine wine64 fonts-wine fonts-ipafont-gothic fonts-ipafont-mincho
 )
 . ./tools/install-missing.sh
@@ -16,7 +17,7 @@ install_missing "${packages[@]}"
 
 cmake -S . -B build-windows-release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DKELMORA_TESTS=OFF >/dev/null
-cmake --build build-windows-release --target kelmora-typing -j "$(nproc)"
+cmake --build build-windows-release --target windows-zip windows-msi -j "$(nproc)"
 
 . ./tools/wine-prefix.sh
 prefix=${XDG_CACHE_HOME:-$HOME/.cache}/kelmora-typing/wine

@@ -1,6 +1,6 @@
 # Sourced by ./play --windows and ./check: a Wine prefix of the project's own, never
 # the user's. wine_prefix DIR makes DIR a fresh prefix (about 5 s) and exports
-# WINEPREFIX; the Japanese face names the game asks for are mapped to the IPA fonts,
+# WINEPREFIX; the Japanese faces Windows registers are mapped to the IPA fonts,
 # and every program runs in a 1024x768 virtual desktop (without a window manager Wine
 # draws no title bars and delivers keys late).
 export WINEDEBUG=-all                 # no "wine32 is missing" hint
@@ -9,12 +9,14 @@ wine_prefix() {
     export WINEPREFIX=$1
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1 || true
+    # The names a Japanese Windows registers (and their English names), never the
+    # game's own spellings: the game finds the faces as it would on Windows.
     local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
-    local gothic face
-    for face in "MS Gothic" "MS UI Gothic" "MS PGothic" "ＭＳ ゴシック" "MSゴシック" "ＭＳ Ｐゴシック"; do
+    local face
+    for face in "MS Gothic" "MS UI Gothic" "MS PGothic" "ＭＳ ゴシック" "ＭＳ Ｐゴシック"; do
         wine reg add "$key" /v "$face" /t REG_SZ /d IPAGothic /f >/dev/null 2>&1
     done
-    for face in "MS Mincho" "MS PMincho" "ＭＳ 明朝" "MS明朝" "ＭＳ Ｐ明朝"; do
+    for face in "MS Mincho" "MS PMincho" "ＭＳ 明朝" "ＭＳ Ｐ明朝"; do
         wine reg add "$key" /v "$face" /t REG_SZ /d IPAMincho /f >/dev/null 2>&1
     done
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null 2>&1

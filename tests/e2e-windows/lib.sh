@@ -15,7 +15,7 @@
 # What Wine's fixed frame, caption and menu bar leave of a 640 by 480 window.
 area_w=634
 area_h=436
-frame=3
+border=3 # the frame's width (film and first_frame use $frame)
 
 check_tools() {
     local tool
@@ -104,8 +104,8 @@ locate_area() {
     h=$(awk '/Height:/ {print $2}' <<<"$info")
     win_x=$x
     win_y=$y
-    area_x=$((x + frame))
-    area_y=$((y + h - frame - area_h))
+    area_x=$((x + border))
+    area_y=$((y + h - border - area_h))
 }
 
 # Pixels of exactly that colour in the rectangle: all of them less those that differ

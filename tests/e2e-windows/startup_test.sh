@@ -3,7 +3,7 @@
 # shows its texts, and on the title "タイトルに戻る" and "初期化" are gray beside
 # enabled "ゲームスタート" and "ハイスコアを見る"; Alt+Z (終了 on the bar) and Yes end it
 # with exit code 0, and the records are written beside the .exe, whose folder can be
-# written.
+# written, into a new file with CR LF line ends.
 . "$(dirname "$0")/lib.sh"
 wine_start
 
@@ -49,4 +49,9 @@ wait_exit "$game_pid"
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Alt+Z and Yes"
 [ -f "$record" ] || fail "no myscore.ini beside the .exe"
 grep -q '^\[myHiscore\]' "$record" || fail "myscore.ini has no myHiscore section: $(cat "$record")"
-echo "wipe in frame $found of ${#frames[@]}; menus as on the title; exit 0; records beside the .exe"
+# Made by the game, on Windows: every line ends in CR LF, as Notepad expects.
+lines=$(wc -l <"$record")
+crlf=$(grep -c $'\r$' "$record")
+[ "$lines" -ge 3 ] && [ "$crlf" -eq "$lines" ] ||
+    fail "$crlf of the new myscore.ini's $lines lines end in CR LF: $(od -c "$record" | head -n3)"
+echo "wipe in frame $found of ${#frames[@]}; menus as on the title; exit 0; records beside the .exe, in CR LF"

@@ -21,7 +21,7 @@ struct WriteCase {
 const std::string longValue(300, '9');
 
 const WriteCase writeCases[] = {
-    {"empty file", "", "s", "k", "5", "[s]\nk=5\n"},
+    {"empty file", "", "s", "k", "5", systemLines("[s]\nk=5\n")},
     {"value replaced in place", "; top\n[s]\n  K = old  \nother=1\n", "s", "k", "5",
      "; top\n[s]\n  K = 5\nother=1\n"},
     {"empty value replaced", "[s]\nk=\n", "s", "k", "5", "[s]\nk=5\n"},
@@ -54,15 +54,17 @@ const WriteCase writeCases[] = {
      "\xEF\xBB\xBF[s]\nk=5\n"},
     {"byte-order mark kept, key added to its section", "\xEF\xBB\xBF[s]\r\na=1\r\n", "s", "k", "5",
      "\xEF\xBB\xBF[s]\r\na=1\r\nk=5\r\n"},
-    {"a file of only a byte-order mark", "\xEF\xBB\xBF", "s", "k", "5", "\xEF\xBB\xBF[s]\nk=5\n"},
+    {"a file of only a byte-order mark", "\xEF\xBB\xBF", "s", "k", "5",
+     "\xEF\xBB\xBF" + systemLines("[s]\nk=5\n")},
     {"other bytes kept, binary included", "\xff\0junk\n[s]\nk=1\n\x80\x81\n"s, "s", "k", "-5",
      "\xff\0junk\n[s]\nk=-5\n\x80\x81\n"s},
-    {"a leading blank is quoted", "", "s", "k", " a", "[s]\nk=\" a\"\n"},
-    {"a trailing blank is quoted", "", "s", "k", "a ", "[s]\nk=\"a \"\n"},
-    {"a trailing tab is quoted", "", "s", "k", "a\t", "[s]\nk=\"a\t\"\n"},
-    {"blanks on both sides are quoted", "", "s", "k", " a ", "[s]\nk=\" a \"\n"},
-    {"a quoted value keeps its quotes", "", "s", "k", "\"q\"", "[s]\nk=\"\"q\"\"\n"},
-    {"high bytes written as they are", "", "\x83\x41", "k", "\x82\xa0", "[\x83\x41]\nk=\x82\xa0\n"},
+    {"a leading blank is quoted", "", "s", "k", " a", systemLines("[s]\nk=\" a\"\n")},
+    {"a trailing blank is quoted", "", "s", "k", "a ", systemLines("[s]\nk=\"a \"\n")},
+    {"a trailing tab is quoted", "", "s", "k", "a\t", systemLines("[s]\nk=\"a\t\"\n")},
+    {"blanks on both sides are quoted", "", "s", "k", " a ", systemLines("[s]\nk=\" a \"\n")},
+    {"a quoted value keeps its quotes", "", "s", "k", "\"q\"", systemLines("[s]\nk=\"\"q\"\"\n")},
+    {"high bytes written as they are", "", "\x83\x41", "k", "\x82\xa0",
+     systemLines("[\x83\x41]\nk=\x82\xa0\n")},
 };
 
 class IniWrite : public IniFiles {};
@@ -85,7 +87,35 @@ TEST_F(IniWrite, CreatesTheFileAndItsFolders) {
     ASSERT_TRUE(iniWrite(path.c_str(), "myHiscore", "0", "123", error, sizeof error)) << error;
     ASSERT_TRUE(iniWrite(path.c_str(), "myHiscore", "1", "45", error, sizeof error)) << error;
     ASSERT_TRUE(iniWrite(path.c_str(), "myHiscore", "0", "124", error, sizeof error)) << error;
-    EXPECT_EQ(readBytes(path), "[myHiscore]\n0=124\n1=45\n");
+    EXPECT_EQ(readBytes(path), systemLines("[myHiscore]\n0=124\n1=45\n"));
+}
+
+// A file the code makes has the system's line ends (Windows' INI writer and Notepad
+// expect CR LF there); one that has line ends keeps them, LF on Windows too.
+TEST_F(IniWrite, ANewFileHasTheSystemsLineEnds) {
+#ifdef _WIN32
+    const std::string end = "\r\n";
+#else
+    const std::string end = "\n";
+#endif
+    const struct {
+        const char* name;
+        const char* before; // null: no file
+        std::string after;
+    } cases[] = {
+        {"new.ini", nullptr, "[s]" + end + "k=1" + end + "j=2" + end},
+        {"empty.ini", "", "[s]" + end + "k=1" + end + "j=2" + end},
+        {"one unended line.ini", "[s]", "[s]" + end + "k=1" + end + "j=2"},
+        {"LF.ini", "[s]\nk=1\n", "[s]\nk=1\nj=2\n"},
+        {"CRLF.ini", "[s]\r\nk=1\r\n", "[s]\r\nk=1\r\nj=2\r\n"},
+    };
+    for (const auto& c : cases) {
+        if (c.before) writeBytes(at(c.name), c.before);
+        char error[128];
+        ASSERT_TRUE(iniWrite(at(c.name).c_str(), "s", "k", "1", error, sizeof error)) << error;
+        ASSERT_TRUE(iniWrite(at(c.name).c_str(), "s", "j", "2", error, sizeof error)) << error;
+        EXPECT_EQ(readBytes(at(c.name)), c.after) << c.name;
+    }
 }
 
 // Folders with names outside ASCII (a Japanese user name, say): UTF-8 paths on
@@ -97,7 +127,7 @@ TEST_F(IniWrite, NonAsciiFolders) {
         ASSERT_TRUE(iniWrite(path.c_str(), "s", "k", "1", error, sizeof error)) << error;
         ASSERT_TRUE(iniWrite(path.c_str(), "s", "j", "2", error, sizeof error)) << error;
         EXPECT_TRUE(std::filesystem::is_regular_file(pathOf(path)));
-        EXPECT_EQ(readBytes(path), "[s]\nk=1\nj=2\n");
+        EXPECT_EQ(readBytes(path), systemLines("[s]\nk=1\nj=2\n"));
         EXPECT_EQ(readValue(path, "s", "k"), "1");
     }
     EXPECT_EQ(namesIn(at(utf8(u8"ユーザー/記録"))), std::vector<std::string>{"myscore.ini"});

@@ -110,7 +110,8 @@ TEST_F(RecordsFile, WhatIsSavedReadsBackExactly) {
         game.bestCombo = v[1];
         EXPECT_EQ(saveRecords(recordsSection), 0);
         EXPECT_EQ(readBytes(simRecordsPath()),
-                  "[myHiscore]\n0=" + std::to_string(v[0]) + "\n1=" + std::to_string(v[1]) + "\n");
+                  systemLines("[myHiscore]\n0=" + std::to_string(v[0]) +
+                              "\n1=" + std::to_string(v[1]) + "\n"));
         game.hiScore = kept;
         game.bestCombo = kept;
         loadRecords(recordsSection);

@@ -23,3 +23,13 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(pathOf(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// A file's text as the INI code writes it when the file had no line ends: text's LFs
+// as they are, CR LF on Windows.
+inline std::string systemLines(std::string text) {
+#ifdef _WIN32
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.replace(at, 1, "\r\n");
+#endif
+    return text;
+}

@@ -12,7 +12,9 @@ void iniRead(const char* path, const char* section, const char* key, const char*
              char* buffer, int capacity);
 
 // Sets key in section to value, leaving every other byte of the file as it was;
-// creates the file, its folder, the section or the key as needed. Atomic: the new
+// creates the file, its folder, the section or the key as needed. New lines take the
+// line ends the file has; a file without any (a new one) gets the system's, CR LF on
+// Windows and LF elsewhere. Atomic: the new
 // file is written beside the old one, flushed, then renamed over it. On failure
 // returns false with the reason (the system's words, UTF-8) in error.
 bool iniWrite(const char* path, const char* section, const char* key, const char* value,

@@ -19,6 +19,10 @@ std::error_code iniLoad(const char* path, std::string& text);
 // after a successful one. A read-only file is not replaced.
 std::error_code iniReplace(const char* path, const std::string_view* parts, size_t count);
 
+// The line ending of lines in a file that has none yet (a new file, say): the
+// system's own, CR LF on Windows (as its INI writer and Notepad expect), LF elsewhere.
+extern const std::string_view iniNewLine;
+
 // The reason for a failure in the system's words, as UTF-8.
 std::string iniReason(std::error_code reason);
 

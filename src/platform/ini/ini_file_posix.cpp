@@ -3,7 +3,8 @@
 // Implements ini_file.h with open/read/write, mkstemp for the temporary file, fsync
 // of the file and of its folder, and rename. Through a symbolic link the file it
 // names is replaced, not the link; the file's permission bits are kept. A file
-// without write permission for its owner counts as read-only.
+// without write permission for its owner counts as read-only. Lines of a new file
+// end in LF.
 //
 // Cannot: write a file whose folder cannot be written. The rename needs the folder,
 // and writing the file in place could leave it torn by a crash; the write is
@@ -71,6 +72,8 @@ mode_t newFileMode() {
 }
 
 } // namespace
+
+const std::string_view iniNewLine = "\n";
 
 std::error_code iniLoad(const char* path, std::string& text) {
     std::error_code ec;

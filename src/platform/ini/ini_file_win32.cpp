@@ -4,8 +4,8 @@
 // path becomes UTF-16 (MultiByteToWideChar), the file is read with ReadFile, the
 // new one is written to a uniquely named file beside it (CreateFileW, CREATE_NEW),
 // flushed (FlushFileBuffers) and moved over the old one (MoveFileExW, replacing and
-// writing through). A file with the read-only attribute is not replaced. Reasons
-// come from FormatMessageW, converted to UTF-8.
+// writing through). A file with the read-only attribute is not replaced. Lines of a
+// new file end in CR LF. Reasons come from FormatMessageW, converted to UTF-8.
 //
 // Cannot: follow symbolic links or junctions to replace what they name (the link
 // itself is replaced); replace a file another program holds open without sharing
@@ -102,6 +102,8 @@ void removeLeftovers(const std::filesystem::path& target) {
 }
 
 } // namespace
+
+const std::string_view iniNewLine = "\r\n";
 
 std::error_code iniLoad(const char* path, std::string& text) {
     std::wstring wide;

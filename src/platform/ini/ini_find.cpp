@@ -9,6 +9,7 @@
 //    to ASCII letter case;
 //  - lines before the first section belong to none; the first matching section
 //    and its first matching key win.
+#include "ini_file.h"
 #include "ini_text.h"
 
 namespace {
@@ -111,7 +112,7 @@ bool isBlankOrComment(std::string_view text, const Line& line) {
 // file uses, keeping an unterminated last line unterminated.
 void insertAfter(std::string_view text, const Line& anchor, std::string_view firstEnding,
                  IniSpot* spot) {
-    std::string_view fallback = firstEnding.empty() ? "\n" : firstEnding;
+    std::string_view fallback = firstEnding.empty() ? iniNewLine : firstEnding;
     std::string_view ending = lineEnding(text, anchor);
     spot->insertAt = anchor.end;
     // A CRLF file whose last line ends in a lone CR was cut short: the LF completes it.
@@ -161,8 +162,8 @@ IniSpot iniFind(std::string_view text, const char* section, const char* key) {
     }
     if (text.size() == start) {
         spot.insertAt = start;
-        spot.lineBreak = "\n";
-        spot.after = "\n";
+        spot.lineBreak = iniNewLine;
+        spot.after = iniNewLine;
     } else {
         insertAfter(text, anchor, firstEnding, &spot);
     }

@@ -1,10 +1,10 @@
 // The Win32 backend's one state record and the helpers its files call on each other:
 // main.cpp (the program entry), win32_window.cpp (class, window, menu, the window
 // procedure and its input), win32_loop.cpp (invalidation, the loop, timers, time,
-// default handling), win32_paint.cpp (drawing, fonts, pictures), win32_system.cpp
-// (boxes, sound, guard, paths, records, text conversion), win32_testing.cpp (the test
-// seam). Nothing outside the backend and its tests includes it.
-// Depends on: the Windows API (mingw-w64's headers).
+// default handling), win32_paint.cpp (drawing, fonts, pictures), win32_fonts.cpp (the
+// faces the game's face names stand for), win32_system.cpp (boxes, sound, guard,
+// paths, records, text conversion), win32_testing.cpp (the test seam). Nothing outside the backend
+// and its tests includes it. Depends on: the Windows API (mingw-w64's headers).
 #pragma once
 
 #include <platform/platform.h>

@@ -7,9 +7,11 @@
 // region, its initial font and pen GDI's stock objects); pictures are the .exe's own
 // BITMAP resources selected into memory DCs; texts are converted from CP932 with
 // MultiByteToWideChar(932), so they read right whatever the system's code page.
+// Faces: the game's spellings become faces the system has (win32_fonts.cpp).
 // Cannot: render a face that is not installed: the font mapper picks a stand-in.
 // Depends on: GDI32, USER32 (BeginPaint, DrawTextW, LoadImageW).
 #include <platform/win32/win32_internal.h>
+#include <platform/win32/win32_testing.h>
 
 struct PlatformSurface {
     HDC dc = nullptr;
@@ -92,7 +94,7 @@ void drawLine(PaintDc dc, int x0, int y0, int x1, int y1) {
 }
 
 Font createFont(int height, int width, int weight, int charset, const char* face) {
-    std::wstring name = widen(face ? face : "", 932);
+    std::wstring name = win32FaceFor(widen(face ? face : "", 932), win32FaceInstalled);
     HFONT font = CreateFontW(height, width, 0, 0, weight, FALSE, FALSE, FALSE, DWORD(charset),
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, name.c_str());

@@ -8,13 +8,15 @@
 // GetModuleFileNameW. The records file lives next to the .exe when that folder can be
 // written (a portable copy keeps its records with it), otherwise in
 // %APPDATA%\KelmoraTyping; decided once at start-up by making and deleting a file
-// there. The portable INI code reads and writes it (paths handed over as UTF-8),
-// atomically. A failed write goes to the debugger's output (OutputDebugStringW) and
-// to standard error when one is attached, never to a box.
+// there. The copy the installer put in place (its folder is the registry value
+// HKCU\Software\KelmoraTyping InstallFolder) always keeps them in %APPDATA%, so that
+// uninstalling leaves them. The portable INI code reads and writes it (paths handed
+// over as UTF-8), atomically. A failed write goes to the debugger's output
+// (OutputDebugStringW) and to standard error when one is attached, never to a box.
 // Cannot: name a program path in CP932 when it holds characters CP932 lacks (they
 // become '?').
-// Depends on: USER32, KERNEL32, SHELL32 and OLE32 (the application data folder),
-// src/platform/ini.
+// Depends on: USER32, KERNEL32, ADVAPI32 (the registry), SHELL32 and OLE32 (the
+// application data folder), src/platform/ini.
 #include <platform/ini/ini.h>
 #include <platform/win32/win32_internal.h>
 #include <platform/win32/win32_testing.h>
@@ -53,6 +55,25 @@ std::wstring appDataFolder() {
         folder = std::wstring(roaming) + L"\\KelmoraTyping";
     CoTaskMemFree(roaming);
     return folder;
+}
+
+// The folder the installer put the game in, without a final backslash; empty for a
+// copy that was not installed.
+std::wstring installFolder() {
+    wchar_t value[1024];
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\KelmoraTyping", L"InstallFolder", RRF_RT_REG_SZ,
+                     nullptr, value, &size) != ERROR_SUCCESS)
+        return {};
+    std::wstring folder = value;
+    while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/'))
+        folder.pop_back();
+    return folder;
+}
+
+bool samePath(const std::wstring& a, const std::wstring& b) {
+    return !a.empty() && CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()),
+                                              TRUE) == CSTR_EQUAL;
 }
 
 std::wstring recordsFile(const char* fileName) {
@@ -101,7 +122,9 @@ const std::wstring& recordsFolder() {
         std::wstring program = programFile();
         size_t slash = program.find_last_of(L"\\/");
         std::wstring beside = slash == std::wstring::npos ? L"." : program.substr(0, slash);
-        std::wstring roaming = folderWritable(beside) ? std::wstring() : appDataFolder();
+        bool installed = samePath(installFolder(), beside);
+        std::wstring roaming =
+            !installed && folderWritable(beside) ? std::wstring() : appDataFolder();
         // Without an application data folder the write beside the .exe fails, and says so.
         win32State.recordsFolder = roaming.empty() ? beside : roaming;
     }

@@ -25,3 +25,8 @@ void win32SetInstance(HINSTANCE instance);
 bool win32ReadPixels(int x, int y, int width, int height, uint32_t* out);
 // Where readProfileString and writeProfileString put fileName.
 std::wstring win32RecordsPath(const char* fileName);
+// Whether the system enumerates a font family of that name (a substitute counts).
+bool win32FaceInstalled(const std::wstring& face);
+// The face createFont uses for the face asked for, given what is installed: the
+// game's Gothic and Mincho spellings become the first of their kind installed.
+std::wstring win32FaceFor(const std::wstring& asked, bool (*installed)(const std::wstring&));
