@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Games back to back in the real program, in a virtual X server of its own (no window
 # manager), for the private memory a game leaves behind. Each game: Enter on the title,
-# the wipe and the countdown, 944 keys at 8 a second (INTERVAL below) without a miss (the calendar second
-# is fixed, so the phrases are known), time over, then Enter twice (records, title).
+# the wipe and the countdown, 944 keys at 8 a second (INTERVAL below) without a miss
+# (the calendar second is fixed, so the phrases are known), time over, then Enter
+# twice (records, title).
 # Writes into OUT:
 #   xwatch.log  what the program mapped and drew, and when (kelmora-bench-xwatch)
 #   games       one line per sample: game realtime-us rss-kB pss-anon-kB private-dirty-kB
@@ -67,10 +68,8 @@ for _ in $(seq 600); do
 done
 [ -n "$program_pid" ] || { echo "qt_games: the program did not start" >&2; exit 1; }
 wait_for ' map ' 60
-window=$(awk '$2 == "create" && $6 >= 100 && $7 >= 100 {print $3; exit}' "$log")
 sleep 3 # the opening wipe, the title
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) windowfocus --sync "$window" 2>/dev/null || true
+focus_program_window
 sleep 0.5
 sample 0
 

@@ -45,12 +45,6 @@ sample() { # name
 switches() { # context switches so far, voluntary and not, all threads of process $1
     cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}'
 }
-focus_program_window() { # the program's first window of at least 100 x 100, from the log
-    local window
-    window=$(awk '$2 == "create" && $6 >= 100 && $7 >= 100 {print $3; exit}' "$log")
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) windowfocus --sync "$window" 2>/dev/null || true
-}
 started_us() { awk '$2 == "start" {print $4; exit}' "$log"; }
 sleep_until() { # seconds after the start
     local now=${EPOCHREALTIME/./} due=$(( $(started_us) + $1 * 1000000 ))

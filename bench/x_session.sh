@@ -24,6 +24,12 @@ wait_for() { # grep pattern in the log, timeout s, minimum count
         sleep 0.02
     done
 }
+focus_program_window() { # the program's first window of at least 100 x 100, from the log
+    local window
+    window=$(awk '$2 == "create" && $6 >= 100 && $7 >= 100 {print $3; exit}' "$log")
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) windowfocus --sync "$window" 2>/dev/null || true
+}
 
 # The close as a player does it: Esc, then Yes (Return) in the confirmation (its window
 # mapped); the records are saved, and the program ends.
