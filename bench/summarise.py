@@ -470,10 +470,12 @@ def memory_over_games(runs, p):
             g = games[n]
             p(f"     game {n:3d}: {g[0]:6d} {kib(g[1]):>12s} {kib(g[2]):>12s} {g[3]:6d} kB   {g[4]:3d} phrases")
         all_shown = next(n for n in sorted(games) if games[n][4] == games[last][4])
-        flat = max(flat_from(games, 0), flat_from(games, 1))
-        p(f"     live blocks and bytes flat from game {flat} on (the last new phrase shown in game {all_shown});"
-          f" game 1 to {flat}: {kib(games[flat][1] - games[1][1])},"
-          f" Pss_Anon {games[flat][3] - games[1][3]:+d} kB; then {games[last][1] - games[flat][1]:+d} bytes")
+        a, z = games[all_shown], games[last]
+        p(f"     the last new phrase shown in game {all_shown}; game 1 to {all_shown}:"
+          f" {a[0] - games[1][0]:+d} blocks, {kib(a[1] - games[1][1])},"
+          f" Pss_Anon {a[3] - games[1][3]:+d} kB; game {all_shown} to {last}: {z[0] - a[0]:+d} blocks,"
+          f" {z[1] - a[1]:+d} bytes, Pss_Anon {z[3] - a[3]:+d} kB (blocks flat from game"
+          f" {flat_from(games, 0)}, bytes from game {flat_from(games, 1)})")
     path = os.path.join(runs, "games", "games")
     if os.path.exists(path):
         with open(path) as f:
