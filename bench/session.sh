@@ -20,19 +20,7 @@ mkdir -p "$out"
 : "${BENCH:?folder of the bench helpers}"
 log=$out/xwatch.log
 
-xvfb_pid= launcher_pid= program_pid= typing_pid=
-cleanup() {
-    for pid in $typing_pid $program_pid $launcher_pid; do kill "$pid" 2>/dev/null || true; done
-    [ -n "$launcher_pid" ] && wait "$launcher_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
-}
-trap cleanup EXIT
-
-# A display of its own; Xvfb writes its number once it accepts connections.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$out/display" >"$out/xvfb.err" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do [ -s "$out/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -1 "$out/display")
+. "$(dirname "$0")/x_session.sh"
 
 threads_cpu() { # nanoseconds on a CPU, all threads of process $1
     local sum=0 t
@@ -57,27 +45,12 @@ sample() { # name
 switches() { # context switches so far, voluntary and not, all threads of process $1
     cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}'
 }
-focus_program_window() { # the program's first window of at least 100 x 100, from the log
-    local window
-    window=$(awk '$2 == "create" && $6 >= 100 && $7 >= 100 {print $3; exit}' "$log")
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) windowfocus --sync "$window" 2>/dev/null || true
-}
 started_us() { awk '$2 == "start" {print $4; exit}' "$log"; }
 sleep_until() { # seconds after the start
     local now=${EPOCHREALTIME/./} due=$(( $(started_us) + $1 * 1000000 ))
     (( due > now )) && sleep "$(( (due - now) / 1000 ))e-3"
     return 0
 }
-wait_for() { # grep pattern in the log, timeout s, minimum count
-    local deadline=$((SECONDS + $2))
-    local seen
-    while seen=$(grep -c -- "$1" "$log" 2>/dev/null) || true; (( ${seen:-0} < ${3:-1} )); do
-        (( SECONDS < deadline )) || { echo "session: timed out waiting for '$1'" >&2; return 1; }
-        sleep 0.02
-    done
-}
-
 # The game's phrases follow from the calendar second it seeds its generator with:
 # fixed here, so the keys that type them are known.
 seed=1700000000
@@ -130,15 +103,8 @@ if [ "$scenario" = game ]; then
     wait "$typing_pid" 2>/dev/null || true
     typing_pid=
 
-    # The close: Esc, then Yes (Return) in the confirmation; the records are saved.
     sleep 1
-    maps=$(grep -c ' map ' "$log")
-    xdotool key Escape
-    wait_for ' map ' 10 $((maps + 1))
-    sleep 0.3
-    xdotool key Return
-    wait "$launcher_pid" || true
-    launcher_pid= program_pid=
+    close_program
 else
     focus_program_window
     sleep 0.5

@@ -416,12 +416,82 @@ def clock(s, p):
         p("   the game's play screen or its time over was not seen")
 
 
+def read_rows(path):
+    """A soak's lines "<what> <n> <figures...>" as {n: [figures]}, and its header."""
+    rows, header = {}, ""
+    with open(path) as f:
+        for line in f:
+            w = line.split()
+            if len(w) > 2 and w[1].isdigit() and all(v.lstrip("-").isdigit() for v in w[2:]):
+                rows.setdefault(w[0], {})[int(w[1])] = [int(v) for v in w[2:]]
+            elif not header:
+                header = line.strip()
+    return rows, header
+
+
+def flat_from(games, column):
+    """The first game after which the column never changes again."""
+    last = max(games)
+    n = last
+    while n - 1 in games and games[n - 1][column] == games[last][column]:
+        n -= 1
+    return n
+
+
+def kib(value):
+    return f"{value / 1024:.1f} KiB"
+
+
+def memory_over_games(runs, p):
+    p("== Memory over games: what one life of the program keeps after each game (flat: nothing")
+    p("   kept per game)")
+    path = os.path.join(runs, "soak.txt")
+    if os.path.exists(path):
+        rows, _ = read_rows(path)
+        games = rows["game"]
+        last = max(games)
+        p(f"   simulated platform, {last} games, every operator new counted (live blocks, bytes):")
+        shown = sorted({n for n in (1, 2, 3, 10, 25, last) if n in games})
+        p("     after game " + ", ".join(f"{n}: {games[n][0]} / {games[n][1]}" for n in shown))
+        b2, y2 = games[2][0], games[2][1]
+        p(f"     game 2 to game {last}: {games[last][0] - b2:+d} blocks, {games[last][1] - y2:+d} bytes;"
+          f" operator new calls a game: median {median([g[2] for g in games.values()]):.0f}, all freed"
+          f" by the game's end; after the close {rows['closed'][0][0]} blocks")
+    path = os.path.join(runs, "qt-soak.txt")
+    if os.path.exists(path):
+        rows, _ = read_rows(path)
+        games = rows["game"]
+        start = rows["started"][0]
+        last = max(games)
+        p(f"   Qt backend, offscreen, {last} games as fast as they paint (the whole process: Qt's heap")
+        p("   too). live blocks, live bytes, malloc's from the system, Pss_Anon, phrases shown so far:")
+        p(f"     started:  {start[0]:6d} {kib(start[1]):>12s} {kib(start[2]):>12s} {start[3]:6d} kB")
+        for n in sorted({n for n in (1, 2, 3, 4, 5, 10, 15, 20, 25, 30, 40, 50, 75, last) if n in games}):
+            g = games[n]
+            p(f"     game {n:3d}: {g[0]:6d} {kib(g[1]):>12s} {kib(g[2]):>12s} {g[3]:6d} kB   {g[4]:3d} phrases")
+        all_shown = next(n for n in sorted(games) if games[n][4] == games[last][4])
+        a, z = games[all_shown], games[last]
+        p(f"     the last new phrase shown in game {all_shown}; game 1 to {all_shown}:"
+          f" {a[0] - games[1][0]:+d} blocks, {kib(a[1] - games[1][1])},"
+          f" Pss_Anon {a[3] - games[1][3]:+d} kB; game {all_shown} to {last}: {z[0] - a[0]:+d} blocks,"
+          f" {z[1] - a[1]:+d} bytes, Pss_Anon {z[3] - a[3]:+d} kB (blocks flat from game"
+          f" {flat_from(games, 0)}, bytes from game {flat_from(games, 1)})")
+    path = os.path.join(runs, "games", "games")
+    if os.path.exists(path):
+        with open(path) as f:
+            samples = [[int(v) for v in line.split()] for line in f if line.strip()]
+        p(f"   the real program in Xvfb, {len(samples) - 1} games typed without a miss; after each:"
+          " Pss_Anon, [heap] Rss, RSS (kB)")
+        p("     " + "; ".join(f"{s[0]}: {s[3]}, {s[5]}, {s[2]}" for s in samples))
+
+
 def main():
     runs = sys.argv[1]
     lines = []
     p = lines.append
     p(f"KelmoraTyping benchmarks: {machine(runs)}")
     in_process(runs, p)
+    memory_over_games(runs, p)
     whole_process(runs, p)
     print("\n".join(lines))
 

@@ -52,6 +52,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 SimState sim;
 
@@ -283,6 +284,14 @@ const std::vector<SimText>& simTexts() {
 }
 void simClearTexts() {
     sim.texts.clear();
+}
+void simForgetLogs() {
+    std::vector<SimText>().swap(sim.texts);
+    std::vector<SimBox>().swap(sim.boxes);
+    std::vector<std::string>().swap(sim.calls);
+    std::vector<std::string>().swap(sim.errors);
+    std::erase_if(sim.pens, [](const std::unique_ptr<PlatformPen>& pen) { return pen->deleted; });
+    sim.pens.shrink_to_fit();
 }
 const std::vector<SimBox>& simBoxes() {
     return sim.boxes;

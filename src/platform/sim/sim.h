@@ -105,6 +105,10 @@ uint32_t simNow();
 Window simWindow(); // null before boot and after destroy
 const std::vector<SimText>& simTexts();
 void simClearTexts();
+// For long runs (the soak): lets go of what is kept only to be read back, the logs of
+// texts, boxes, calls and errors and the records of deleted pens (whose handles then
+// dangle); everything the core still holds stays valid.
+void simForgetLogs();
 const std::vector<SimBox>& simBoxes();
 int simBeeps();
 uint32_t simPixel(int x, int y);               // framebuffer, 0x00RRGGBB; 0xFFFFFFFF outside it
