@@ -26,7 +26,10 @@ TEST_F(QuietTimer, ClearedItTicksAtTheNextPointOfItsGrid) {
         return elapsed >= period && elapsed % period >= period * 6 / 10 &&
                elapsed % period < period * 85 / 100;
     };
-    ASSERT_TRUE(driverRunUntil(lateInAPeriod, 6 * int(period)));
+    // In short steps: a backend may wait out the whole timeout while nothing is due.
+    for (int waited = 0; !lateInAPeriod() && waited < 6 * int(period); waited += 20)
+        driverRunFor(20);
+    ASSERT_TRUE(lateInAPeriod());
     tickMs.clear();
     uint32_t cleared = systemMs();
     quietTimer(window, 5, false);
