@@ -61,6 +61,7 @@ struct GameState {
     int32_t anySpelling = 0;    // 1: every common input-method spelling is accepted
     uint8_t unitRow[64] = {};   // spelling row of each unit of the phrase
     uint8_t unitBreak[64] = {}; // 1 where the line breaks after the unit
+    uint8_t unitEnd[64] = {};   // offset in romajiText just after the unit's letters
     int32_t unitCount = 0;      // units in the phrase
     int32_t unitAt = 0;         // the unit being typed
     int32_t unitKeys = 0;       // keys typed into it so far (the end of echoText)
@@ -68,6 +69,7 @@ struct GameState {
     char promptText[192] = {};  // the prompt: the spellings typed, then the table's
     char echoText[192] = {};    // keys typed in this phrase, '\n' where the prompt breaks
     int32_t echoLength = 0;     // bytes in echoText
+    bool promptChanged = false; // the last key changed a spelling in the prompt
 
     // Records
     int32_t hiScore = 0;      // record score

@@ -63,19 +63,16 @@ void missedKey(Window window) {
 
 // Characters in each of the (at most two) lines of text.
 void lineLengths(const char* text, int32_t lengths[2]) {
-    lengths[0] = lengths[1] = 0;
-    for (int line = 0; *text; ++text) {
-        if (*text == '\n')
-            line = 1;
-        else
-            lengths[line] += 1;
-    }
+    const char* lineBreak = std::strchr(text, '\n');
+    int32_t all = int32_t(std::strlen(text));
+    lengths[0] = lineBreak ? int32_t(lineBreak - text) : all;
+    lengths[1] = lineBreak ? all - lengths[0] - 1 : 0;
 }
 
-// A spelling that grows a line moves the prompt and the echo left by half the
-// growth, as centring the longer line would, never past 5 and never right again
-// within the phrase. Lines of 43 to 63 characters then fit from 5 on (MS Gothic's
-// capitals at width 10 are 10 pixels wide).
+// The prompt changed: repaint it. A spelling that grows a line moves the prompt and
+// the echo left by half the growth, as centring the longer line would, never past 5
+// and never right again within the phrase. Lines of 43 to 63 characters then fit
+// from 5 on (MS Gothic's capitals at width 10 are 10 pixels wide).
 void fitPrompt(Window window) {
     int32_t typed[2], table[2];
     lineLengths(game.promptText, typed);
@@ -92,7 +89,10 @@ void fitPrompt(Window window) {
 void judgeSpelledKey(Window window) {
     if (takeSpelledKey(game.keyChar[0])) {
         scoreKey(window);
-        fitPrompt(window);
+        if (game.promptChanged)
+            fitPrompt(window);
+        else
+            invalidate(window, &rcTyped, false);
     } else {
         missedKey(window);
     }

@@ -12,8 +12,13 @@
 
 namespace {
 
+// strncmp for the few letters of a spelling, without the call.
 bool startsWith(const char* text, const char* start, size_t length) {
-    return std::strncmp(text, start, length) == 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] != start[i]) return false;
+        if (text[i] == '\0') return true;
+    }
+    return true;
 }
 
 bool isMarkOrDigit(char c) {
@@ -34,9 +39,11 @@ bool endsSingleN(char next) {
 bool unitStartsWith(int u, const char* lead, const char* keys, size_t n) {
     if (u >= game.unitCount) return false;
     int row = game.unitRow[u];
-    size_t leadLength = std::strlen(lead);
-    for (int i = 0; i < spellingCount(row); ++i) {
-        const char* s = spellingAt(row, i);
+    size_t leadLength = lead[0] ? (lead[1] ? 2 : 1) : 0; // at most CH
+    int count = 0;
+    const char* const* spellings = spellingsOf(row, &count);
+    for (int i = 0; i < count; ++i) {
+        const char* s = spellings[i];
         if (startsWith(s, lead, leadLength) && startsWith(s, keys, n)) return true;
     }
     return false;
@@ -70,10 +77,12 @@ enum Fit { FitNone, FitPart, FitWhole };
 // spelling, a whole one, or none.
 Fit fitUnit(int u, const char* lead, const char* keys, size_t n) {
     int row = game.unitRow[u];
-    size_t leadLength = std::strlen(lead);
+    size_t leadLength = lead[0] ? (lead[1] ? 2 : 1) : 0; // at most CH
     Fit fit = FitNone;
-    for (int i = 0; i < spellingCount(row); ++i) {
-        const char* s = spellingAt(row, i);
+    int count = 0;
+    const char* const* spellings = spellingsOf(row, &count);
+    for (int i = 0; i < count; ++i) {
+        const char* s = spellings[i];
         if (!startsWith(s, lead, leadLength) || !startsWith(s, keys, n)) continue;
         if (s[n] != '\0') return FitPart;
         fit = FitWhole;
@@ -102,43 +111,56 @@ void leaveUnit(const char* nextLead) {
 const char* shownSpelling(int u, const char* lead, const char* keys, size_t n, char* tsu) {
     int row = game.unitRow[u];
     if (isSmallTsu(row) && n == 0) return tsu;
-    size_t leadLength = std::strlen(lead);
-    for (int i = 0; i < spellingCount(row); ++i) {
-        const char* s = spellingAt(row, i);
+    size_t leadLength = lead[0] ? (lead[1] ? 2 : 1) : 0; // at most CH
+    int count = 0;
+    const char* const* spellings = spellingsOf(row, &count);
+    for (int i = 0; i < count; ++i) {
+        const char* s = spellings[i];
         if (startsWith(s, lead, leadLength) && startsWith(s, keys, n)) return s;
     }
     return tsu; // っ as one typed consonant
 }
 
-void put(char*& out, const char* end, const char* text) {
-    while (*text && out < end)
-        *out++ = *text++;
+void put(char*& out, const char* end, const char* text, size_t length) {
+    length = std::min(length, size_t(end - out));
+    std::memcpy(out, text, length);
+    out += length;
 }
 
-// The prompt: the echo, the rest of the current unit's spelling, then every unit to
-// come in the table's spelling (the one after a one-consonant っ starting with it).
-void writePrompt() {
-    char* out = game.promptText;
-    const char* end = game.promptText + sizeof game.promptText - 1;
-    put(out, end, game.echoText);
-    char lead[4];
-    std::strcpy(lead, game.unitLead);
-    for (int u = game.unitAt; u < game.unitCount; ++u) {
-        size_t n = u == game.unitAt ? size_t(game.unitKeys) : 0;
+void put(char*& out, const char* end, const char* text) {
+    put(out, end, text, std::strlen(text));
+}
+
+// Writes the prompt from byte `from` on (before it the prompt is the echo already),
+// true when it changed: the echo, the rest of the current unit's spelling (and the
+// next unit's, starting as a one-consonant っ needs), then the table's romaji from
+// there on: every later unit in the table's spelling.
+bool writePrompt(int from) {
+    char prompt[sizeof game.promptText];
+    char* out = prompt + from;
+    const char* end = prompt + sizeof prompt - 1;
+    put(out, end, game.echoText + from, size_t(game.echoLength - from));
+    int u = game.unitAt;
+    if (u < game.unitCount) {
+        size_t n = size_t(game.unitKeys);
         const char* keys = game.echoText + game.echoLength - n;
-        char tsu[2] = {n == 1 ? keys[0] : '\0', '\0'};
-        if (isSmallTsu(game.unitRow[u]) && n == 0) {
-            // The table's spelling: the next unit's first letter doubled.
-            const char* next = u + 1 < game.unitCount ? spellingAt(game.unitRow[u + 1], 0) : "";
-            tsu[0] = next[0];
-        }
-        const char* s = shownSpelling(u, lead, keys, n, tsu);
-        bool oneConsonant = s == tsu;
+        // っ untyped shows the table's letter, typed as one consonant that consonant.
+        char tsu[2] = {n == 1 ? keys[0] : game.romajiText[game.unitEnd[u] - 1], '\0'};
+        const char* s = shownSpelling(u, game.unitLead, keys, n, tsu);
         put(out, end, s + std::min(n, std::strlen(s)));
-        if (game.unitBreak[u]) put(out, end, "\n");
-        if (!oneConsonant || !tsu[0] || !leadAfterTsu(u, tsu[0], lead)) lead[0] = '\0';
+        char lead[4];
+        if (s == tsu && n == 1 && leadAfterTsu(u, tsu[0], lead)) {
+            if (game.unitBreak[u]) put(out, end, "\n");
+            put(out, end, shownSpelling(u + 1, lead, "", 0, tsu));
+            u += 1;
+        }
+        put(out, end, game.romajiText + game.unitEnd[u]);
     }
     *out = '\0';
+    size_t length = size_t(out - prompt) + 1 - size_t(from);
+    if (std::memcmp(prompt + from, game.promptText + from, length) == 0) return false;
+    std::memcpy(game.promptText + from, prompt + from, length);
+    return true;
 }
 
 // Takes key into the current unit; false when no spelling of it goes on with key.
@@ -158,18 +180,19 @@ bool takeIntoUnit(char key) {
 } // namespace
 
 void beginSpelling() {
-    int count = readUnits(game.romajiText, game.unitRow, game.unitBreak);
+    int count = readUnits(game.romajiText, game.unitRow, game.unitBreak, game.unitEnd);
     game.unitCount = count < 0 ? 0 : count;
     game.unitAt = 0;
     game.unitKeys = 0;
     game.unitLead[0] = '\0';
     game.echoLength = 0;
     game.echoText[0] = '\0';
-    writePrompt();
+    writePrompt(0);
 }
 
 bool takeSpelledKey(char key) {
     if (spellingFinished() || game.echoLength + 2 >= int(sizeof game.echoText)) return false;
+    int from = game.echoLength - game.unitKeys; // where the unit being typed starts
     if (!takeIntoUnit(key)) {
         // The keys so far are a whole single-letter spelling that this key completes.
         int u = game.unitAt;
@@ -183,7 +206,7 @@ bool takeSpelledKey(char key) {
         leaveUnit(nextLead);
         if (!takeIntoUnit(key)) return false; // cannot happen: checked just above
     }
-    writePrompt();
+    game.promptChanged = writePrompt(from);
     return true;
 }
 

@@ -12,15 +12,18 @@ constexpr int spelledCapacity = 192; // prompt and echo while spellings are free
 int spellingRowCount();
 int spellingCount(int row);
 const char* spellingAt(int row, int index);
+// The same on the key path: the row's spellings and their number in one call.
+const char* const* spellingsOf(int row, int* count);
 // Rows whose extra spelling depends on the next key: ん (a single N) and small っ (a
 // consonant doubled, or T before CH).
 bool isSyllabicN(int row);
 bool isSmallTsu(int row);
 
-// Reads romaji (the table's conventions) into units: rows[i] is the row of unit i and
-// breaks[i] is 1 when a line break follows it. Returns the number of units, or -1 when
-// some part of the romaji is no unit's table spelling.
-int readUnits(const char* romaji, uint8_t* rows, uint8_t* breaks);
+// Reads romaji (the table's conventions) into units: rows[i] is the row of unit i,
+// breaks[i] is 1 when a line break follows it and ends[i] the offset in romaji just
+// after its letters. Returns the number of units, or -1 when some part of the romaji
+// is no unit's table spelling.
+int readUnits(const char* romaji, uint8_t* rows, uint8_t* breaks, uint8_t* ends);
 
 // Phrase load (setting on): reads romajiText into the game's units, empties the echo
 // and writes the prompt in the table's spellings (equal to romajiText).

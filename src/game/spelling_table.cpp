@@ -196,6 +196,7 @@ constexpr int rowSpellingCapacity = 24;
 struct FlatRow {
     const char* text[rowSpellingCapacity];
     int count;
+    size_t firstLength; // of the table's spelling, for reading
 };
 
 struct Flat {
@@ -247,13 +248,14 @@ Flat build() {
                 flat.rows[r].text[flat.rows[r].count++] = keep(flat, base.text[b], small.text[s]);
     }
     for (int r = 0; r < rowCount; ++r) {
+        flat.rows[r].firstLength = std::strlen(flat.rows[r].text[0]);
         if (table[r].kind == KindSmallTsu) continue; // read from a doubled consonant
         auto first = uint8_t(flat.rows[r].text[0][0]);
         int& n = flat.byFirstCount[first];
         int at = n++;
         // Longest first, so reading takes "SYA" before "SA" would ever be tried.
-        while (at > 0 && std::strlen(flat.rows[flat.byFirst[first][at - 1]].text[0]) <
-                             std::strlen(flat.rows[r].text[0])) {
+        while (at > 0 &&
+               flat.rows[flat.byFirst[first][at - 1]].firstLength < flat.rows[r].firstLength) {
             flat.byFirst[first][at] = flat.byFirst[first][at - 1];
             --at;
         }
@@ -262,13 +264,20 @@ Flat build() {
     return flat;
 }
 
+// Built once before the program starts; the key path only reads it.
+const Flat built = build();
+
 const Flat& flat() {
-    static const Flat built = build();
     return built;
 }
 
+// strncmp for the few letters of a spelling, without the call.
 bool startsWith(const char* text, const char* start, size_t length) {
-    return std::strncmp(text, start, length) == 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] != start[i]) return false;
+        if (text[i] == '\0') return true;
+    }
+    return true;
 }
 
 // A consonant the table doubles for small っ: a letter, not a vowel, not N.
@@ -290,6 +299,11 @@ const char* spellingAt(int row, int index) {
     return flat().rows[row].text[index];
 }
 
+const char* const* spellingsOf(int row, int* count) {
+    *count = flat().rows[row].count;
+    return flat().rows[row].text;
+}
+
 bool isSyllabicN(int row) {
     return table[row].kind == KindSyllabicN;
 }
@@ -298,7 +312,7 @@ bool isSmallTsu(int row) {
     return table[row].kind == KindSmallTsu;
 }
 
-int readUnits(const char* romaji, uint8_t* rows, uint8_t* breaks) {
+int readUnits(const char* romaji, uint8_t* rows, uint8_t* breaks, uint8_t* ends) {
     const Flat& f = flat();
     int count = 0;
     for (const char* p = romaji; *p;) {
@@ -313,7 +327,8 @@ int readUnits(const char* romaji, uint8_t* rows, uint8_t* breaks) {
         const char* next = p[1] == '\n' ? p + 2 : p + 1;
         if (doubles(*p) && *next == *p) {
             static const int smallTsu = rowOf(f, "LTU");
-            rows[count++] = uint8_t(smallTsu);
+            rows[count] = uint8_t(smallTsu);
+            ends[count++] = uint8_t(p + 1 - romaji);
             ++p;
             continue;
         }
@@ -321,11 +336,12 @@ int readUnits(const char* romaji, uint8_t* rows, uint8_t* breaks) {
         int found = -1;
         for (int i = 0; first < 128 && i < f.byFirstCount[first] && found < 0; ++i) {
             int r = f.byFirst[first][i];
-            if (startsWith(p, f.rows[r].text[0], std::strlen(f.rows[r].text[0]))) found = r;
+            if (startsWith(p, f.rows[r].text[0], f.rows[r].firstLength)) found = r;
         }
         if (found < 0) return -1;
-        rows[count++] = uint8_t(found);
-        p += std::strlen(f.rows[found].text[0]);
+        rows[count] = uint8_t(found);
+        p += f.rows[found].firstLength;
+        ends[count++] = uint8_t(p - romaji);
     }
     return count;
 }

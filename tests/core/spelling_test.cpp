@@ -28,8 +28,8 @@ std::string joined(const uint8_t* rows, const uint8_t* breaks, int count) {
 
 TEST(SpellingTable, EveryPhraseReadsIntoUnitsThatJoinBackByteForByte) {
     for (int i = 0; i < PHRASE_COUNT; ++i) {
-        uint8_t rows[unitCapacity], breaks[unitCapacity];
-        int count = readUnits(phraseTable[i].romaji, rows, breaks);
+        uint8_t rows[unitCapacity], breaks[unitCapacity], ends[unitCapacity];
+        int count = readUnits(phraseTable[i].romaji, rows, breaks, ends);
         ASSERT_GT(count, 0) << "entry " << i << " leaves a part no unit spells";
         EXPECT_EQ(joined(rows, breaks, count), phraseTable[i].romaji) << "entry " << i;
     }
@@ -48,9 +48,9 @@ TEST(SpellingTable, AWholeSpellingNeverStartsAnotherOfTheSameUnit) {
 }
 
 TEST(SpellingTable, RomajiThatNoUnitSpellsIsRefused) {
-    uint8_t rows[unitCapacity], breaks[unitCapacity];
+    uint8_t rows[unitCapacity], breaks[unitCapacity], ends[unitCapacity];
     for (const char* romaji : {"KAN", "SHI", "Q", "NNX", "\nA"})
-        EXPECT_EQ(readUnits(romaji, rows, breaks), -1) << romaji;
+        EXPECT_EQ(readUnits(romaji, rows, breaks, ends), -1) << romaji;
 }
 
 class SpellingTest : public SimTest {
@@ -260,8 +260,8 @@ TEST_F(SpellingTest, AGrownLineMovesThePromptLeftNeverPastFive) {
 
 // The keys of a phrase in a chosen style: for each unit a spelling picked by choose.
 template <class Choose> std::string keysFor(const char* romaji, Choose choose) {
-    uint8_t rows[unitCapacity], breaks[unitCapacity];
-    int count = readUnits(romaji, rows, breaks);
+    uint8_t rows[unitCapacity], breaks[unitCapacity], ends[unitCapacity];
+    int count = readUnits(romaji, rows, breaks, ends);
     std::string picked[unitCapacity];
     for (int u = count - 1; u >= 0; --u) // back to front: っ and ん look at what follows
         picked[u] = choose(rows, count, u, u + 1 < count ? picked[u + 1] : std::string());
