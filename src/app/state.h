@@ -31,6 +31,7 @@ constexpr uint16_t IDM_TITLE = 40002;
 constexpr uint16_t IDM_RECORDS = 40003;
 constexpr uint16_t IDM_RESET = 40004;
 constexpr uint16_t IDM_EXIT = 40005;
+constexpr uint16_t IDM_SPELLING = 40006; // every common romaji spelling, on or off
 
 struct GameState {
     // Screen flow and timing
