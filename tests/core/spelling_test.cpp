@@ -2,6 +2,7 @@
 // each kind of unit accepts and which near misses it refuses, and whole phrases typed
 // through the judge in three styles.
 #include <support/fixture.h>
+#include <support/hepburn.h>
 
 #include <game/clock.h>
 #include <game/judge.h>
@@ -258,38 +259,8 @@ TEST_F(SpellingTest, AGrownLineMovesThePromptLeftNeverPastFive) {
     EXPECT_EQ(rcRomaji.left, 297 - 7); // never back to the right within the phrase
 }
 
-// The keys of a phrase in a chosen style: for each unit a spelling picked by choose.
-template <class Choose> std::string keysFor(const char* romaji, Choose choose) {
-    uint8_t rows[unitCapacity], breaks[unitCapacity], ends[unitCapacity];
-    int count = readUnits(romaji, rows, breaks, ends);
-    std::string picked[unitCapacity];
-    for (int u = count - 1; u >= 0; --u) // back to front: っ and ん look at what follows
-        picked[u] = choose(rows, count, u, u + 1 < count ? picked[u + 1] : std::string());
-    std::string keys;
-    for (int u = 0; u < count; ++u)
-        keys += picked[u];
-    return keys;
-}
-
 std::string tableStyle(const uint8_t* rows, int, int u, const std::string& next) {
     return isSmallTsu(rows[u]) ? next.substr(0, 1) : spellingAt(rows[u], 0);
-}
-
-// Hepburn: SHI CHI TSU FU SHA CHA JA, ん as N where a consonant follows, っ as T before CH.
-std::string hepburn(const uint8_t* rows, int count, int u, const std::string& next) {
-    const char* table = spellingAt(rows[u], 0);
-    if (isSmallTsu(rows[u])) return next.rfind("CH", 0) == 0 ? "T" : next.substr(0, 1);
-    if (isSyllabicN(rows[u])) {
-        bool single = u + 1 < count && !next.empty() && !std::strchr("AIUEONY", next[0]);
-        return single ? "N" : "NN";
-    }
-    for (int i = 0; i < spellingCount(rows[u]); ++i) {
-        std::string s = spellingAt(rows[u], i);
-        bool sh = s.rfind("SH", 0) == 0 && std::string(table).rfind("S", 0) == 0;
-        bool ch = s.rfind("CH", 0) == 0 && std::string(table).rfind("T", 0) == 0;
-        if (sh || ch || s == "TSU" || s == "FU") return s;
-    }
-    return table;
 }
 
 // The most roundabout: the last spelling with an X (split contracted sounds, XTSU,
@@ -304,7 +275,7 @@ TEST_F(SpellingTest, EveryPhraseTypedInThreeStylesWithoutAMiss) {
     struct Style {
         const char* name;
         std::string (*choose)(const uint8_t*, int, int, const std::string&);
-    } styles[] = {{"table", tableStyle}, {"Hepburn", hepburn}, {"roundabout", roundabout}};
+    } styles[] = {{"table", tableStyle}, {"Hepburn", hepburnUnit}, {"roundabout", roundabout}};
     for (const Style& style : styles)
         for (int i = 0; i < PHRASE_COUNT; ++i) {
             usePhrase(phraseTable[i].romaji);
