@@ -121,13 +121,14 @@ const char* shownSpelling(int u, const char* lead, const char* keys, size_t n, c
     return tsu; // っ as one typed consonant
 }
 
-void put(char*& out, const char* end, const char* text, size_t length) {
+// end is where out must stop (not const: GCC would take it for bytes to be read).
+void put(char*& out, char* end, const char* text, size_t length) {
     length = std::min(length, size_t(end - out));
     std::memcpy(out, text, length);
     out += length;
 }
 
-void put(char*& out, const char* end, const char* text) {
+void put(char*& out, char* end, const char* text) {
     put(out, end, text, std::strlen(text));
 }
 
@@ -138,7 +139,7 @@ void put(char*& out, const char* end, const char* text) {
 bool writePrompt(int from) {
     char prompt[sizeof game.promptText];
     char* out = prompt + from;
-    const char* end = prompt + sizeof prompt - 1;
+    char* end = prompt + sizeof prompt - 1;
     put(out, end, game.echoText + from, size_t(game.echoLength - from));
     int u = game.unitAt;
     if (u < game.unitCount) {

@@ -44,25 +44,14 @@ xdotool search --name '^鯖にも事情ってもんが…$' >/dev/null 2>&1 && f
 keys Return
 wait_until '[ "$(added_colour "$(shot playing)" "$game" 0 110 634 60 255 150 0)" -ge 100 ]' ||
     fail "the play screen did not come"
-(
-    for ((i = 0; i < ${#hepburn}; ++i)); do
-        case ${hepburn:$i:1} in
-        !) keys exclam ;;
-        .) keys period ;;
-        *) keys "${hepburn:$i:1}" ;;
-        esac
-        sleep 0.2
-    done
-) &
-typist=$!
-film typing 11
-wait "$typist"
-found=0
-first_frame miss '[ "$(added_colour "$frame" "$game" 340 320 200 30 255 0 0)" -ge 30 ]' &&
-    fail "a Hepburn key brought the red MISS! ($shots/miss.png)"
-found=0
-first_frame echo '[ "$(added_colour "$frame" "$game" 0 170 634 60 0 0 255)" -ge 200 ]' ||
-    fail "the Hepburn keys showed no blue echo"
+type_one() {
+    case $1 in
+    !) keys exclam ;;
+    .) keys period ;;
+    *) keys "$1" ;;
+    esac
+}
+type_without_miss "$game" 11 type_one "$hepburn"
 
 within=$((120 + patience)) wait_until '[ "$(added_colour "$(shot timeover)" "$game" 150 230 340 40 255 0 0)" -ge 40 ]' ||
     fail "no red TimeOver"

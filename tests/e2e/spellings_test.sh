@@ -55,21 +55,9 @@ wait_until '[ "$(added_colour "$(shot playing)" "$game" 0 110 634 60 255 150 0)"
     fail "no orange romaji prompt"
 # Two phrases in Hepburn, five keys a second, filmed for a red MISS!.
 keys=$("$KELMORA_HEPBURN_KEYS" "$seed" 2)
-(
-    for ((i = 0; i < ${#keys}; ++i)); do
-        xdotool type -- "${keys:$i:1}" # marks too (type presses Shift for !)
-        sleep 0.2
-    done
-) &
-typist=$!
-film typing 11
-wait "$typist"
-found=0
-first_frame miss '[ "$(added_colour "$frame" "$game" 340 320 200 30 255 0 0)" -ge 30 ]' &&
-    fail "a Hepburn key brought the red MISS! ($shots/miss.png; keys $keys)"
-found=0
-first_frame echo '[ "$(added_colour "$frame" "$game" 0 170 634 60 0 0 255)" -ge 200 ]' ||
-    fail "the Hepburn keys showed no blue echo"
+# One character each (type presses Shift for the marks).
+type_one() { xdotool type -- "$1"; }
+type_without_miss "$game" 11 type_one "$keys"
 
 within=30 wait_until '[ "$(added_colour "$(shot time-over)" "$game" 150 230 340 40 255 0 0)" -ge 40 ]' ||
     fail "no time over"
