@@ -45,6 +45,22 @@ void judgeCorrectKey(benchmark::State& state) {
 }
 BENCHMARK(judgeCorrectKey);
 
+// The same with every romaji spelling accepted, typing what the prompt shows.
+void judgeCorrectKeyAnySpelling(benchmark::State& state) {
+    setUpPlay();
+    game.anySpelling = 1;
+    startGame();
+    Window window = simWindow();
+    long before = allocationCount();
+    for (auto _ : state) {
+        normaliseKey(uint8_t(keyFor(game.promptText[game.echoLength])));
+        judgeKey(window);
+    }
+    state.counters["allocationsPerKey"] =
+        benchmark::Counter(double(allocationCount() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(judgeCorrectKeyAnySpelling);
+
 void judgeMissedKey(benchmark::State& state) {
     setUpPlay();
     Window window = simWindow();

@@ -73,11 +73,23 @@ if(KELMORA_TESTS)
       PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS qt)
   endif()
 
+  # The keys that type a seeded game's phrases in Hepburn, for the spellings test.
+  add_executable(kelmora-hepburn-keys tests/e2e/hepburn_keys.cpp)
+  target_compile_options(kelmora-hepburn-keys PRIVATE ${KELMORA_WARNINGS} ${KELMORA_CP932})
+  target_include_directories(kelmora-hepburn-keys PRIVATE tests)
+  target_link_libraries(kelmora-hepburn-keys PRIVATE ${KELMORA_ON_SIM})
+
+  # A fixed calendar second for the program (preloaded), so a test knows its phrases.
+  add_library(kelmora-e2e-fixed-time SHARED bench/fixed_time.cpp)
+  target_compile_options(kelmora-e2e-fixed-time PRIVATE ${KELMORA_WARNINGS})
+
   # Each script starts its own Xvfb and window manager, and cleans up after itself.
   file(GLOB KELMORA_E2E_SCRIPTS CONFIGURE_DEPENDS tests/e2e/*_test.sh)
   foreach(script ${KELMORA_E2E_SCRIPTS})
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME e2e.${name} COMMAND ${script} $<TARGET_FILE:kelmora-typing>)
+    set_tests_properties(e2e.${name} PROPERTIES
+      ENVIRONMENT "KELMORA_HEPBURN_KEYS=$<TARGET_FILE:kelmora-hepburn-keys>;KELMORA_FIXED_TIME=$<TARGET_FILE:kelmora-e2e-fixed-time>")
     set_tests_properties(e2e.${name} PROPERTIES LABELS e2e TIMEOUT 180)
   endforeach()
 endif()

@@ -11,7 +11,8 @@ set(KELMORA_CONFORMANCE_WEB ${CMAKE_BINARY_DIR}/conformance)
 set(conformance_dir ${PROJECT_SOURCE_DIR}/tests/conformance)
 add_executable(kelmora-conformance-web ${conformance_dir}/probe.cpp
   ${conformance_dir}/rules_test.cpp ${conformance_dir}/quiet_timer_test.cpp
-  ${conformance_dir}/drawing_test.cpp ${conformance_dir}/web_driver.cpp)
+  ${conformance_dir}/drawing_test.cpp ${conformance_dir}/menu_check_test.cpp
+  ${conformance_dir}/web_driver.cpp)
 target_compile_options(kelmora-conformance-web PRIVATE ${KELMORA_WEB_FLAGS})
 target_link_libraries(kelmora-conformance-web PRIVATE kelmora-core kelmora-web kelmora-ini gtest)
 target_link_options(kelmora-conformance-web PRIVATE

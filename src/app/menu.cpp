@@ -7,6 +7,8 @@ const MenuEntry menuTable[] = {
     {MenuItem, "ゲームスタート(&S)", IDM_START},
     {MenuSeparator, "", 0},
     {MenuItem, "タイトルに戻る(&T)", IDM_TITLE},
+    {MenuSeparator, "", 0},
+    {MenuItem, "ローマ字の打ち方を選ばない(&R)", IDM_SPELLING},
     {MenuDropDown, "ハイスコア(&H)", 0},
     {MenuItem, "ハイスコアを見る(&L)", IDM_RECORDS},
     {MenuItem, "初期化(&I)", IDM_RESET},
@@ -20,5 +22,12 @@ void applyMenuRules(Window window) {
     enableMenuItem(game.menu, IDM_RECORDS,
                    game.screen == ScreenTitle || game.screen == ScreenTimeOver);
     enableMenuItem(game.menu, IDM_RESET, game.screen == ScreenRecords);
+    enableMenuItem(game.menu, IDM_SPELLING, spellingChangeable());
+    checkMenuItem(game.menu, IDM_SPELLING, game.anySpelling != 0);
     drawMenuBar(window);
+}
+
+bool spellingChangeable() {
+    return game.screen == ScreenTitle || game.screen == ScreenRecords ||
+           game.screen == ScreenTimeOver;
 }

@@ -31,6 +31,7 @@ constexpr uint16_t IDM_TITLE = 40002;
 constexpr uint16_t IDM_RECORDS = 40003;
 constexpr uint16_t IDM_RESET = 40004;
 constexpr uint16_t IDM_EXIT = 40005;
+constexpr uint16_t IDM_SPELLING = 40006; // every common romaji spelling, on or off
 
 struct GameState {
     // Screen flow and timing
@@ -56,6 +57,20 @@ struct GameState {
     int32_t lastKeyCorrect = 1; // 1 after a correct key, 0 after a miss; survives games
     uint32_t shownAtMs = 0;     // system ms at the end of the last play-screen paint
     uint32_t judgedAtMs = 0;    // system ms of the last correct key
+
+    // Free romaji spellings (the menu's setting) and the phrase read as kana units
+    int32_t anySpelling = 0;    // 1: every common input-method spelling is accepted
+    uint8_t unitRow[64] = {};   // spelling row of each unit of the phrase
+    uint8_t unitBreak[64] = {}; // 1 where the line breaks after the unit
+    uint8_t unitEnd[64] = {};   // offset in romajiText just after the unit's letters
+    int32_t unitCount = 0;      // units in the phrase
+    int32_t unitAt = 0;         // the unit being typed
+    int32_t unitKeys = 0;       // keys typed into it so far (the end of echoText)
+    char unitLead[4] = {};      // what its spelling must start with ("CH" after T for っ)
+    char promptText[192] = {};  // the prompt: the spellings typed, then the table's
+    char echoText[192] = {};    // keys typed in this phrase, '\n' where the prompt breaks
+    int32_t echoLength = 0;     // bytes in echoText
+    bool promptChanged = false; // the last key changed a spelling in the prompt
 
     // Records
     int32_t hiScore = 0;      // record score

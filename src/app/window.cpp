@@ -30,6 +30,8 @@ void setUpWindow(Window window) {
     game.fontGothic30 = makeFont(30, 0, FW_THIN, SHIFTJIS_CHARSET, "MSゴシック");
     game.fontGothic40 = makeFont(40, 0, FW_THIN, SHIFTJIS_CHARSET, "MSゴシック");
     loadRecords(recordsSection);
+    loadSettings(settingsSection);
+    checkMenuItem(game.menu, IDM_SPELLING, game.anySpelling != 0);
     game.dcTop = loadPicture(game.instance, "TOP");
     game.dcGame = loadPicture(game.instance, "GAME");
     game.dcHiscore = loadPicture(game.instance, "HISCORE");
@@ -123,6 +125,13 @@ void onCommand(Window window, uint16_t command) {
         break;
     case IDM_RESET: resetRecords(window); break;
     case IDM_EXIT: mainWindowProc(window, MsgClose, 0, 0); break;
+    case IDM_SPELLING:
+        if (spellingChangeable()) {
+            game.anySpelling = game.anySpelling ? 0 : 1;
+            checkMenuItem(game.menu, IDM_SPELLING, game.anySpelling != 0);
+            saveSettings(window, settingsSection);
+        }
+        break;
     default: break;
     }
 }

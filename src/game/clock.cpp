@@ -37,15 +37,11 @@ void startGame() {
     game.gameMaxCombo = 0;
     game.score = 0;
     game.multiplier = 0.0;
-    game.cursor = 0;
-    pickPhrase();
-    game.typedText[0] = '\0';
+    loadPhrase();
     formatScore();
     formatCombo();
     formatReaction(0);
     formatTimeLeft();
-    rcTyped.left = promptLeft();
-    rcRomaji.left = rcTyped.left;
 }
 
 void enterPlay(Window window) {

@@ -4,9 +4,11 @@
 #include <app/state.h>
 #include <game/judge.h>
 #include <game/phrases.h>
+#include <game/spelling.h>
 #include <game/texts.h>
 #include <view/layout.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -16,7 +18,8 @@ bool keptAsTyped(unsigned c) {
            (c >= '0' && c <= '9');
 }
 
-void correctKey(Window window) {
+// A correct key's reaction time, points and combo, in either judge.
+void scoreKey(Window window) {
     game.lastKeyCorrect = 1;
     game.judgedAtMs = systemMs();
     formatReaction(int32_t(game.judgedAtMs - game.shownAtMs));
@@ -29,6 +32,10 @@ void correctKey(Window window) {
     game.multiplier = game.multiplier + 0.1;
     formatCombo();
     invalidate(window, &rcCombo, false);
+}
+
+void correctKey(Window window) {
+    scoreKey(window);
     // typedText holds the first cursor bytes of the romaji, so it grows at cursor.
     game.typedText[game.cursor] = game.keyChar[0];
     game.typedText[game.cursor + 1] = '\0';
@@ -54,7 +61,54 @@ void missedKey(Window window) {
     invalidate(window, &rcCombo, false);
 }
 
+// Characters in each of the (at most two) lines of text.
+void lineLengths(const char* text, int32_t lengths[2]) {
+    const char* lineBreak = std::strchr(text, '\n');
+    int32_t all = int32_t(std::strlen(text));
+    lengths[0] = lineBreak ? int32_t(lineBreak - text) : all;
+    lengths[1] = lineBreak ? all - lengths[0] - 1 : 0;
+}
+
+// The prompt changed: repaint it. A spelling that grows a line moves the prompt and
+// the echo left by half the growth, as centring the longer line would, never past 5
+// and never right again within the phrase. Lines of 43 to 63 characters then fit
+// from 5 on (MS Gothic's capitals at width 10 are 10 pixels wide).
+void fitPrompt(Window window) {
+    int32_t typed[2], table[2];
+    lineLengths(game.promptText, typed);
+    lineLengths(game.romajiText, table);
+    int32_t growth = std::max({0, typed[0] - table[0], typed[1] - table[1]});
+    int32_t x = std::min(rcRomaji.left, std::max(5, promptLeft() - 15 * growth / 2));
+    rcRomaji.left = x;
+    rcTyped.left = x;
+    invalidate(window, &rcRomaji, false);
+    invalidate(window, &rcTyped, false);
+}
+
+// Setting on: the key is right when some accepted spelling of the rest goes on with it.
+void judgeSpelledKey(Window window) {
+    if (takeSpelledKey(game.keyChar[0])) {
+        scoreKey(window);
+        if (game.promptChanged)
+            fitPrompt(window);
+        else
+            invalidate(window, &rcTyped, false);
+    } else {
+        missedKey(window);
+    }
+}
+
 } // namespace
+
+void loadPhrase() {
+    pickPhrase();
+    game.cursor = 0;
+    game.typedText[0] = '\0';
+    if (game.anySpelling) beginSpelling();
+    int32_t x = promptLeft();
+    rcTyped.left = x;
+    rcRomaji.left = x;
+}
 
 void normaliseKey(uintptr_t code) {
     unsigned c = unsigned(code & 0xFF);
@@ -62,6 +116,13 @@ void normaliseKey(uintptr_t code) {
 }
 
 void judgeKey(Window window) {
+    if (game.anySpelling) {
+        judgeSpelledKey(window);
+        if (!spellingFinished()) return;
+        loadPhrase();
+        invalidate(window, nullptr, false);
+        return;
+    }
     if (game.keyChar[0] == game.romajiText[game.cursor])
         correctKey(window);
     else

@@ -11,3 +11,6 @@ void normaliseKey(uintptr_t code);
 void judgeKey(Window window);
 // Left x of the romaji prompt and the echo: (655 - 15 * first line's length) / 2.
 int32_t promptLeft();
+// Game start and a finished phrase: the next phrase by pickPhrase, cursor 0, the echo
+// empty, the prompt placed by promptLeft; with anySpelling on, read into kana units.
+void loadPhrase();

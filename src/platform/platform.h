@@ -202,6 +202,10 @@ void releasePicture(Surface surface);
 Menu windowMenu(Window window);
 // Drop-down about to open: enable or gray the item with this command id.
 void enableMenuItem(Menu menu, uint16_t command, bool enabled);
+// Window set-up and a changed setting: show (checked) or clear the check mark beside
+// the drop-down item with this command id. An item starts unchecked; choosing it
+// leaves the mark alone (the core sets it again if it will).
+void checkMenuItem(Menu menu, uint16_t command, bool checked);
 // After the enabling rules: show the bar's new state.
 void drawMenuBar(Window window);
 

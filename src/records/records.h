@@ -5,6 +5,8 @@
 
 constexpr const char* recordsFileName = "myscore.ini";
 constexpr const char* recordsSection = "myHiscore";
+constexpr const char* settingsSection = "mySettings";
+constexpr const char* anySpellingKey = "anyRomajiSpelling"; // "1" on, anything else off
 
 // Window set-up: hiScore from key "0", bestCombo from key "1"; an absent or
 // malformed value leaves the field as it was. Returns 0.
@@ -18,6 +20,12 @@ int saveRecords(const char* section);
 bool parseRecordValue(const char* text, int32_t* value);
 // IDM_RESET: four questions, then the records zeroed and saved.
 void resetRecords(Window window);
+// Window set-up, after loadRecords: anySpelling from the settings section (off
+// unless the key holds "1"). Returns 0.
+int loadSettings(const char* section);
+// The setting changed: write it at once, the same atomic write as the records. On
+// failure one information box with the file and the reason; false.
+bool saveSettings(Window window, const char* section);
 // Confirmed close, after saveRecords: when a save failed and the file holds other
 // records than memory, one information box with the file and the reason.
 void noticeUnsavedRecords(Window window);

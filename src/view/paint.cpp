@@ -55,9 +55,10 @@ void paintPlaying(Window window) {
     setTextColour(dc, colourBlack);
     drawText(dc, game.displayText, rcDisplay, DrawCenter);
     setTextColour(dc, colourOrange);
-    drawText(dc, game.romajiText, rcRomaji, DrawLeft);
+    // With free spellings the prompt shows the spelling being typed.
+    drawText(dc, game.anySpelling ? game.promptText : game.romajiText, rcRomaji, DrawLeft);
     setTextColour(dc, colourBlue);
-    drawText(dc, game.typedText, rcTyped, DrawLeft);
+    drawText(dc, game.anySpelling ? game.echoText : game.typedText, rcTyped, DrawLeft);
     selectFont(dc, game.fontMincho20);
     setTextColour(dc, colourBlack);
     drawText(dc, game.scoreText, rcScore, DrawLeft);

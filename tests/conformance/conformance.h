@@ -52,6 +52,8 @@ void driverRestore();
 void driverAnswerNextBox(int answer, int upMs);
 // The window's picture at client pixel (x, y), 0x00RRGGBB.
 uint32_t driverPixel(int x, int y);
+// Whether the menu item with this command id shows its check mark, as the user sees it.
+bool driverMenuChecked(uint16_t command);
 
 // ---- Test helpers shared by the rules (probe.cpp) ----
 constexpr uint32_t rgb(int r, int g, int b) {

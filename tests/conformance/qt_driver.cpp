@@ -134,6 +134,15 @@ void driverCommand(uint16_t command) {
         if (!action->menu() && action->data().toInt() == command) return action->trigger();
 }
 
+bool driverMenuChecked(uint16_t command) {
+    QMainWindow* frame = qtFrame();
+    if (!frame) return false;
+    for (QAction* action : frame->menuBar()->findChildren<QAction*>())
+        if (!action->menu() && action->data().toInt() == command)
+            return action->isCheckable() && action->isChecked();
+    return false;
+}
+
 void driverCloseButton() {
     if (QMainWindow* frame = qtFrame()) frame->close();
 }

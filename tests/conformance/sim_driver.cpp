@@ -54,6 +54,9 @@ void driverClick() {
 void driverCommand(uint16_t command) {
     simCommand(command);
 }
+bool driverMenuChecked(uint16_t command) {
+    return simMenuChecked(command);
+}
 void driverCloseButton() {
     simCloseButton();
 }

@@ -64,6 +64,10 @@ EM_JS(void, pageClick, (), {
 });
 EM_JS(void, pagePost, (int message, int wParam), { kelmoraPage.post(message, wParam, 0); });
 EM_JS(void, pageCloseButton, (), { document.getElementById("caption-close").click(); });
+EM_JS(int, pageItemChecked, (int command), {
+    const item = document.querySelector(`#menubar .item[data-command="${command}"]`);
+    return item && item.classList.contains("checked") ? 1 : 0;
+});
 EM_JS(int, pagePixel, (int x, int y), {
     const canvas = document.getElementById("client");
     const ratio = canvas.width / parseFloat(canvas.style.width);
@@ -125,6 +129,10 @@ void driverClick() {
 
 void driverCommand(uint16_t command) {
     pagePost(MsgCommand, command);
+}
+
+bool driverMenuChecked(uint16_t command) {
+    return pageItemChecked(command) != 0;
 }
 
 void driverCloseButton() {

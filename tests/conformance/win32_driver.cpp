@@ -146,6 +146,12 @@ void driverCommand(uint16_t command) {
     if (HWND hwnd = enabledWindow()) PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 
+bool driverMenuChecked(uint16_t command) {
+    HWND hwnd = win32MainWindow();
+    UINT state = hwnd ? GetMenuState(GetMenu(hwnd), command, MF_BYCOMMAND) : UINT(-1);
+    return state != UINT(-1) && (state & MF_CHECKED) != 0;
+}
+
 void driverCloseButton() {
     if (HWND hwnd = enabledWindow()) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }

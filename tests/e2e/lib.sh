@@ -20,6 +20,7 @@
 #   black_share IMG             share of pure black pixels, 0..1
 #   differing IMG REF [X Y W H]      pixels that differ, the rectangle left out
 #   differing_in IMG REF X Y W H     pixels that differ inside the rectangle
+#   type_without_miss GAME SECONDS TYPE_ONE KEYS   keys typed, filmed: no MISS!, an echo
 set -u
 
 program=$1
@@ -261,6 +262,29 @@ right_and_wrong_key() { # GAME
     done
     [ "$correct" -eq 1 ] || fail "no typed letter showed in the blue echo"
     [ "$missed" -eq 1 ] || fail "no wrong letter brought the red MISS!"
+}
+
+# Types KEYS one a fifth of a second apart with TYPE_ONE (a command given one key)
+# while the play screen (over the picture GAME) is filmed for SECONDS; then fails on
+# a frame with the red "MISS!" in rcReaction (340,320)-(540,350), or when no frame
+# shows the blue echo in rcTyped (0,170)-(640,230).
+type_without_miss() { # GAME SECONDS TYPE_ONE KEYS
+    local game=$1 seconds=$2 type_one=$3 keys=$4 i typist
+    (
+        for ((i = 0; i < ${#keys}; ++i)); do
+            $type_one "${keys:$i:1}"
+            sleep 0.2
+        done
+    ) &
+    typist=$!
+    film typing "$seconds"
+    wait "$typist"
+    found=0
+    first_frame miss '[ "$(added_colour "$frame" "$game" 340 320 200 30 255 0 0)" -ge 30 ]' &&
+        fail "a key of $keys brought the red MISS! ($shots/miss.png)"
+    found=0
+    first_frame echo '[ "$(added_colour "$frame" "$game" 0 170 634 60 0 0 255)" -ge 200 ]' ||
+        fail "the keys $keys showed no blue echo"
 }
 
 screen_shot() {

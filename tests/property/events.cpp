@@ -1,5 +1,6 @@
 // Drawing, replaying and printing the property test's events.
 #include "events.h"
+#include "spellings.h"
 
 #include <support/fixture.h>
 
@@ -48,7 +49,8 @@ uint32_t anyCode(std::mt19937& random) {
 }
 
 Event drawEvent(std::mt19937& random) {
-    static const uint16_t commands[] = {IDM_START, IDM_TITLE, IDM_RECORDS, IDM_RESET, IDM_EXIT};
+    static const uint16_t commands[] = {IDM_START, IDM_TITLE, IDM_RECORDS,
+                                        IDM_RESET, IDM_EXIT,  IDM_SPELLING};
     uint32_t roll = pick(random, 1000);
     if (roll < 330) return {EventKind::CorrectKey};
     if (roll < 360) return {EventKind::Char, 13}; // Enter: on to the next screen
@@ -59,7 +61,7 @@ Event drawEvent(std::mt19937& random) {
     if (roll < 810) return {EventKind::LeftClick};
     if (roll < 830) return {EventKind::RightClick};
     if (roll < 870) {
-        uint16_t command = commands[pick(random, 5)];
+        uint16_t command = commands[pick(random, 6)];
         // A reset's four stages: each Yes four times in five.
         int answer = 0;
         for (int stage = 0; stage < 4; ++stage)
@@ -127,14 +129,31 @@ std::string describe(const Event& e) {
     return "?";
 }
 
-void applyEvent(const Event& e, RecordsPlace& place) {
+namespace {
+
+// With every spelling accepted: one of the keys that some spelling of the rest of the
+// phrase goes on with, picked by the virtual time (so a run replays alike).
+char anySpelledKey() {
+    static const char keys[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!%,-.?";
+    std::string typed(game.echoText, size_t(game.echoLength));
+    std::vector<char> fitting;
+    for (const char* k = keys; *k; ++k)
+        if (spellingFits(game.romajiText, typed + *k, false)) fitting.push_back(*k);
+    return fitting.empty() ? 'A' : fitting[(simNow() / 7 + typed.size()) % fitting.size()];
+}
+
+} // namespace
+
+uint32_t applyEvent(const Event& e, RecordsPlace& place) {
     switch (e.kind) {
     case EventKind::CorrectKey: {
         char next = game.romajiText[game.cursor];
-        simChar(next ? uint8_t(keyFor(next)) : 'a');
-        break;
+        if (game.anySpelling && game.screen == ScreenPlaying) next = anySpelledKey();
+        uint32_t code = next ? uint8_t(keyFor(next)) : 'a';
+        simChar(code);
+        return code;
     }
-    case EventKind::Char: simChar(e.value); break;
+    case EventKind::Char: simChar(e.value); return e.value;
     case EventKind::Escape:
         simQueueBoxAnswer(e.answer, e.upMs);
         simChar(27);
@@ -170,4 +189,5 @@ void applyEvent(const Event& e, RecordsPlace& place) {
         place.blocked = false;
         break;
     }
+    return 0;
 }

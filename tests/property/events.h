@@ -8,7 +8,8 @@
 #include <vector>
 
 enum class EventKind : uint8_t {
-    CorrectKey, // the key for the next romaji character, whatever it is then
+    CorrectKey, // the key for the next romaji character, whatever it is then (with
+                // every spelling accepted: one of the keys some spelling goes on with)
     Char,       // one character code (value)
     Escape,     // Esc, the close box answered `answer`, up `upMs`
     LeftClick,
@@ -42,5 +43,6 @@ struct RecordsPlace {
     std::string away;   // where the folder waits while a file blocks its place
     bool blocked = false;
 };
-// Sends the event to the simulated platform (the window must exist).
-void applyEvent(const Event& event, RecordsPlace& place);
+// Sends the event to the simulated platform (the window must exist). Returns the
+// character code it typed, 0 for events that type none.
+uint32_t applyEvent(const Event& event, RecordsPlace& place);

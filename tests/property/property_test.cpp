@@ -7,6 +7,7 @@
 //   KELMORA_PROPERTY_SEEDS=N    run exactly N seeds (no time limit)
 //   KELMORA_PROPERTY_SEED=K     the first seed (default 1): K alone reproduces a run
 #include "events.h"
+#include "spellings.h"
 
 #include <support/fixture.h>
 #include <support/temp_dir.h>
@@ -14,9 +15,11 @@
 #include <platform/ini/ini.h>
 #include <records/records.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <time.h>
@@ -36,6 +39,7 @@ struct Model {
     uint64_t wipeMs = 0;             // virtual time the running wipe has had, unminimised
     int notices = 0;
     int gamesStarted = 0, timeOvers = 0;
+    std::string typed; // every spelling accepted: the keys right in this phrase so far
 };
 
 // The key as the judge compares it: punctuation of the romaji and the digits as
@@ -78,6 +82,18 @@ std::string checkState(const Model& m, const RecordsPlace& place) {
     } else if (typed != 0 || game.cursor != 0) {
         return "an echo or a cursor without a phrase";
     }
+    if (game.anySpelling && game.screen == ScreenPlaying) {
+        std::string echo = game.echoText, prompt = game.promptText;
+        if (withoutBreaks(echo) != m.typed)
+            return "echo \"" + echo + "\" is not the keys typed, \"" + m.typed + "\"";
+        if (prompt.compare(0, echo.size(), echo) != 0)
+            return "prompt \"" + prompt + "\" does not start with the echo \"" + echo + "\"";
+        if (!spellingFits(game.romajiText, prompt, true))
+            return "prompt \"" + prompt + "\" is no spelling of " + game.romajiText;
+        if (std::count(prompt.begin(), prompt.end(), '\n') !=
+            std::count(game.romajiText, game.romajiText + romaji, '\n'))
+            return "prompt \"" + prompt + "\" breaks its lines otherwise than the romaji";
+    }
     if (game.score < m.scoreFloor)
         return "score fell from " + std::to_string(m.scoreFloor) + " to " +
                std::to_string(game.score);
@@ -99,31 +115,47 @@ std::string checkState(const Model& m, const RecordsPlace& place) {
 }
 
 // The model's account of one event, from what the event did.
-void followEvent(const Event& e, int32_t screenBefore, char nextBefore, size_t boxesBefore,
-                 Model& m) {
+struct Before {
+    int32_t screen;
+    char next;          // romajiText[cursor]
+    std::string romaji; // the phrase
+    bool spelled;       // every spelling accepted
+    size_t boxes;
+};
+
+// Right with every spelling accepted: some spelling of the phrase goes on with it.
+bool spelledRight(const Before& b, char keyChar, Model& m) {
+    if (keyChar == '\0' || keyChar == '\n' ||
+        !spellingFits(b.romaji.c_str(), m.typed + keyChar, false))
+        return false;
+    m.typed += keyChar;
+    if (spellingFits(b.romaji.c_str(), m.typed, true)) m.typed.clear(); // the next phrase
+    return true;
+}
+
+void followEvent(const Event& e, uint32_t code, const Before& b, Model& m) {
     bool key = e.kind == EventKind::Char || e.kind == EventKind::CorrectKey;
     auto judge = [&](char keyChar) {
-        if (keyChar == nextBefore && e.kind != EventKind::Escape) {
+        bool right = b.spelled ? spelledRight(b, keyChar, m) : keyChar == b.next;
+        if (right && e.kind != EventKind::Escape) {
             m.combo += 1;
         } else {
             if (m.maxCombo < m.combo) m.maxCombo = m.combo;
             m.combo = 0;
         }
     };
-    if (key && screenBefore == ScreenPlaying) {
-        uint32_t code = e.kind == EventKind::Char ? e.value : uint8_t(keyFor(nextBefore));
-        judge(normalised(code));
-    }
+    if (key && b.screen == ScreenPlaying) judge(normalised(code));
     for (const SimText& text : simTexts()) {
         if (text.text == "Start!!") {
             m.combo = m.maxCombo = m.scoreFloor = 0;
+            m.typed.clear();
             ++m.gamesStarted;
         } else if (text.text == "TimeOver") {
             if (m.maxCombo < m.combo) m.maxCombo = m.combo;
             ++m.timeOvers;
         }
     }
-    for (size_t i = boxesBefore; i < simBoxes().size(); ++i) {
+    for (size_t i = b.boxes; i < simBoxes().size(); ++i) {
         if (simBoxes()[i].text == resetDoneText) m.maxCombo = m.scoreFloor = 0;
         if (simBoxes()[i].caption == noticeCaption) ++m.notices;
     }
@@ -149,6 +181,9 @@ RunResult runEvents(uint32_t seed, const std::vector<Event>& events, const std::
     config.recordsDir = place.folder;
     config.calendarSeconds += seed; // the game's own generator: other phrases per seed
     resetWorld(config);
+    // The setting is one more input: on from the start for every other seed.
+    if (seed % 2)
+        std::ofstream(place.folder + "/myscore.ini") << "[mySettings]\nanyRomajiSpelling=1\n";
     if (!simBoot()) {
         run.failure = "the program did not start";
         return run;
@@ -156,15 +191,14 @@ RunResult runEvents(uint32_t seed, const std::vector<Event>& events, const std::
     Model& m = run.model;
     for (size_t i = 0; i < events.size() && simWindow(); ++i) {
         const Event& e = events[i];
-        int32_t screenBefore = game.screen;
-        char nextBefore = game.romajiText[game.cursor];
+        Before b{game.screen, game.romajiText[game.cursor], game.romajiText, game.anySpelling != 0,
+                 simBoxes().size()};
         bool wipeBefore = game.transitionActive, minimised = simMinimised();
         uint32_t before = simNow();
-        size_t boxesBefore = simBoxes().size();
         simClearTexts();
-        applyEvent(e, place);
+        uint32_t code = applyEvent(e, place);
         ++run.eventsRun;
-        followEvent(e, screenBefore, nextBefore, boxesBefore, m);
+        followEvent(e, code, b, m);
         if (!game.transitionActive)
             m.wipeMs = 0;
         else if (wipeBefore && !minimised && !simMinimised())

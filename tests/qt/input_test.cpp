@@ -120,7 +120,11 @@ TEST_F(MenuTest, BarHasTheTextsOrderMnemonicsAndCommandsOfTheTable) {
     EXPECT_EQ(top[2]->data().toInt(), IDM_EXIT);
 
     const std::vector<std::vector<Item>> dropDowns = {
-        {{"ゲームスタート(&S)", IDM_START}, {"", -1}, {"タイトルに戻る(&T)", IDM_TITLE}},
+        {{"ゲームスタート(&S)", IDM_START},
+         {"", -1},
+         {"タイトルに戻る(&T)", IDM_TITLE},
+         {"", -1},
+         {"ローマ字の打ち方を選ばない(&R)", IDM_SPELLING}},
         {{"ハイスコアを見る(&L)", IDM_RECORDS}, {"初期化(&I)", IDM_RESET}},
     };
     for (int d = 0; d < 2; ++d) {

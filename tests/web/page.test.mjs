@@ -72,7 +72,7 @@ test("the page: HiDPI canvas, the menu bar's rules, a second tab refused", { tim
         assert.equal(await openBox(page), null, "the Esc that closed the menu reached the game");
         await page.click(".bar-entry:first-child");
         assert.deepEqual(await waitFor("the game drop-down", 3, () => dropDown(page)),
-            ["ゲームスタート(S)", "タイトルに戻る(T) (grayed)"]);
+            ["ゲームスタート(S)", "タイトルに戻る(T) (grayed)", "ローマ字の打ち方を選ばない(R)"]);
         await page.keyboard.press("Escape");
 
         // Alt+Z, the command on the bar: the close question; No keeps the game.

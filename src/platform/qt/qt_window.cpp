@@ -2,7 +2,7 @@
 //
 // Implements: registerWindowClass, createWindow, showWindow, destroyWindow,
 // windowExists, screenSize, windowRect, moveWindow, windowMenu, enableMenuItem,
-// drawMenuBar; the key, mouse and close events the core receives.
+// checkMenuItem, drawMenuBar; the key, mouse and close events the core receives.
 // How: a QMainWindow (caption, system menu, minimise and close buttons, fixed size)
 // with Qt's own menu bar built from the class's menu table and a fixed-size drawing
 // widget as the client area: the size a 640 by 480 Windows window leaves inside, the
@@ -137,7 +137,9 @@ void buildMenu(QMenuBar* bar, PlatformMenu& menu) {
     auto bind = [&menu](QAction* action, uint16_t command) {
         action->setData(command);
         menu.items.emplace_back(command, action);
-        QObject::connect(action, &QAction::triggered, [command] {
+        QObject::connect(action, &QAction::triggered, [command, action] {
+            // A checkable action has just flipped its own mark; the core decides it.
+            if (action->isCheckable()) action->setChecked(!action->isChecked());
             postInput([](uintptr_t id) { dispatch(MsgCommand, id, 0); }, command);
         });
     };
@@ -302,6 +304,15 @@ void enableMenuItem(Menu menu, uint16_t command, bool enabled) {
     if (!menu) return;
     for (auto& [id, action] : menu->items)
         if (id == command) action->setEnabled(enabled);
+}
+
+void checkMenuItem(Menu menu, uint16_t command, bool checked) {
+    if (!menu) return;
+    for (auto& [id, action] : menu->items)
+        if (id == command) {
+            action->setCheckable(true);
+            action->setChecked(checked);
+        }
 }
 
 void drawMenuBar(Window window) {

@@ -186,6 +186,12 @@ void enableMenuItem(Menu menu, uint16_t command, bool enabled) {
         if (item.command == command) item.enabled = enabled;
 }
 
+void checkMenuItem(Menu menu, uint16_t command, bool checked) {
+    if (menu != &sim.menuObject) return;
+    for (SimMenuItem& item : sim.menuItems)
+        if (item.command == command) item.checked = checked;
+}
+
 void drawMenuBar(Window window) {
     if (sim.alive && window == &sim.windowObject) ++sim.menuBarDraws;
 }
@@ -208,7 +214,7 @@ uint16_t registerWindowClass(const WindowClass& windowClass) {
     for (int i = 0; i < windowClass.menuCount; ++i) {
         const MenuEntry& entry = windowClass.menu[i];
         if (entry.kind == MenuItem || entry.kind == MenuBarCommand)
-            sim.menuItems.push_back({entry.command, true});
+            sim.menuItems.push_back({entry.command, true, false});
     }
     return 1;
 }
@@ -371,6 +377,12 @@ int simLivePens() {
 bool simMenuEnabled(uint16_t command) {
     for (const SimMenuItem& item : sim.menuItems)
         if (item.command == command) return item.enabled;
+    return false;
+}
+
+bool simMenuChecked(uint16_t command) {
+    for (const SimMenuItem& item : sim.menuItems)
+        if (item.command == command) return item.checked;
     return false;
 }
 

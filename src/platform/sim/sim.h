@@ -127,6 +127,7 @@ int simLiveFonts();
 int simLivePictures();
 int simLivePens();
 bool simMenuEnabled(uint16_t command);
+bool simMenuChecked(uint16_t command);
 int simMenuBarDraws();
 Rect simWindowRect();
 // Ordered log of lifecycle calls: "registerWindowClass", "createWindow",

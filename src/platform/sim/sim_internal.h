@@ -56,6 +56,7 @@ struct SimTimer {
 struct SimMenuItem {
     uint16_t command;
     bool enabled;
+    bool checked;
 };
 
 struct SimInput {

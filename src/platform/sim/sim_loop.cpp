@@ -116,8 +116,10 @@ Window createWindow(const char* className, const char* title, int width, int hei
     sim.frame.assign(size_t(sim.config.clientWidth) * size_t(sim.config.clientHeight), 0);
     sim.region.clear();
     sim.erasePending = false;
-    for (SimMenuItem& item : sim.menuItems)
+    for (SimMenuItem& item : sim.menuItems) {
         item.enabled = true;
+        item.checked = false;
+    }
     if (simDispatch(MsgCreate, 0, 0) == -1) { // as Windows: creation refused
         if (sim.alive) simDispatch(MsgDestroy, 0, 0);
         dropWindow();

@@ -2,7 +2,7 @@
 //
 // Implements: registerWindowClass, createWindow, showWindow, destroyWindow,
 // windowExists, screenSize, windowRect, moveWindow, windowMenu, enableMenuItem,
-// drawMenuBar.
+// checkMenuItem (a tick before the item's text), drawMenuBar.
 // How: the window is the page's frame: a caption, a menu bar in HTML built from the
 // class's menu table (same texts, '&' mnemonics as underlined letters, Alt+letter),
 // and a canvas of the client size that a 640 by 480 Windows window has inside (634
@@ -36,6 +36,9 @@ EM_JS(void, pageDestroyWindow, (), { kelmoraPage.destroyWindow(); });
 EM_JS(void, pageOpenDropDown, (int position), { kelmoraPage.openDropDown(position); });
 EM_JS(void, pageEnableItem, (int command, int enabled), {
     kelmoraPage.enableItem(command, enabled != 0);
+});
+EM_JS(void, pageCheckItem, (int command, int checked), {
+    kelmoraPage.checkItem(command, checked != 0);
 });
 EM_JS(int, pageScreenWidth, (), { return screen.width | 0; });
 EM_JS(int, pageScreenHeight, (), { return screen.height | 0; });
@@ -118,6 +121,10 @@ Menu windowMenu(Window window) {
 
 void enableMenuItem(Menu menu, uint16_t command, bool enabled) {
     if (menu == &web.menu) pageEnableItem(command, enabled ? 1 : 0);
+}
+
+void checkMenuItem(Menu menu, uint16_t command, bool checked) {
+    if (menu == &web.menu) pageCheckItem(command, checked ? 1 : 0);
 }
 
 // The bar is HTML: every change shows at once.

@@ -2,7 +2,7 @@
 //
 // Implements: registerWindowClass, createWindow, showWindow, destroyWindow,
 // windowExists, screenSize, windowRect, moveWindow, windowMenu, enableMenuItem,
-// drawMenuBar; the window procedure that turns Windows' messages into the core's.
+// checkMenuItem, drawMenuBar; the window procedure that turns Windows' messages into the core's.
 // How: a wide-character class and window (caption, system menu, minimise box; the
 // class's black brush), the menu bar built from the core's table when the window is
 // made, the IME switched off for the window so raw keys arrive. WM_CHAR brings UTF-16:
@@ -192,6 +192,11 @@ Menu windowMenu(Window window) {
 void enableMenuItem(Menu menu, uint16_t command, bool enabled) {
     EnableMenuItem(reinterpret_cast<HMENU>(menu), command,
                    MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void checkMenuItem(Menu menu, uint16_t command, bool checked) {
+    CheckMenuItem(reinterpret_cast<HMENU>(menu), command,
+                  MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void drawMenuBar(Window window) {

@@ -85,6 +85,7 @@ Object.assign(kelmoraPage, (() => {
             return;
         }
         element.className = "item";
+        element.dataset.command = command;
         const entry = { element, command, key: labelled(element, text) };
         const owner = currentDropDown;
         owner.items.push(entry);
@@ -99,6 +100,9 @@ Object.assign(kelmoraPage, (() => {
     }
     function enableItem(command, enabled) {
         for (const element of items.get(command) || []) element.classList.toggle("grayed", !enabled);
+    }
+    function checkItem(command, checked) {
+        for (const element of items.get(command) || []) element.classList.toggle("checked", checked);
     }
     function openDropDown(position) {
         closeMenu();
@@ -294,5 +298,5 @@ Object.assign(kelmoraPage, (() => {
         });
     });
 
-    return { menuAdd, enableItem, openDropDown, closeMenu, openBox, boxAnswer, closeBox };
+    return { menuAdd, enableItem, checkItem, openDropDown, closeMenu, openBox, boxAnswer, closeBox };
 })());
