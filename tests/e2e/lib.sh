@@ -70,17 +70,35 @@ cleanup() {
 }
 
 # A private X server of this size (WIDTHxHEIGHT) in $DISPLAY; $work must exist.
+# The display number is ours alone: Xvfb's own choice (-displayfd) takes the lowest
+# number it finds free, so test runs side by side raced for the same few numbers,
+# and two runs once ended up on one display (the games of both on one screen). Each
+# number from 100 on has a lock file in a folder of ours, held with flock for the
+# test's life (the X server and whatever it leaves running inherit it), so no other
+# run tries that number meanwhile; a number that another X server holds is passed.
 # -noreset: by default the server resets when its last client leaves, and drops the
 # connections that come in meanwhile; a probe that came and went just before the
 # window manager connected then cost the manager its display ("Failed to open the
 # display"), about one run in three on two loaded cores.
 xvfb_start() {
-    Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    wait_until '[ -s "$work/display" ]' || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=:$(head -n1 "$work/display")
-    wait_until 'xprop -root >/dev/null 2>&1' ||
-        fail "the X server on $DISPLAY does not answer (running: $(running "$xvfb_pid" && echo yes || echo no)): $(cat "$work/xvfb.log")"
+    local locks=/tmp/kelmora-e2e-displays-$(id -u) first=$((RANDOM % 800)) i n
+    mkdir -p "$locks" || fail "cannot make $locks"
+    for ((i = 0; i < 800; ++i)); do
+        n=$((100 + (first + i) % 800))
+        exec {display_lock}>"$locks/$n"
+        if flock -n "$display_lock" && [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+            Xvfb ":$n" -screen 0 "$1x24" -nolisten tcp -noreset 2>"$work/xvfb.log" &
+            xvfb_pid=$!
+            export DISPLAY=:$n
+            # Ready when it answers; a server that ends has lost the number to another.
+            wait_until '! running "$xvfb_pid" || xprop -root >/dev/null 2>&1' ||
+                fail "the X server on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
+            running "$xvfb_pid" && return 0
+            wait "$xvfb_pid" 2>/dev/null
+        fi
+        exec {display_lock}>&-
+    done
+    fail "no free display number from 100 to 899"
 }
 
 e2e_start() {
