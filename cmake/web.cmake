@@ -47,7 +47,10 @@ target_compile_options(kelmora-typing PRIVATE ${KELMORA_WEB_FLAGS})
 target_link_libraries(kelmora-typing PRIVATE kelmora-core kelmora-web kelmora-ini)
 target_link_options(kelmora-typing PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  -sFORCE_FILESYSTEM -lidbfs.js $<$<CONFIG:Release>:-O2>)
+  -sFORCE_FILESYSTEM -sALLOW_MEMORY_GROWTH $<$<CONFIG:Release>:-O2>)
+# The records file lives in the page's memory file system (kelmora-store.js keeps it
+# in IndexedDB); memory grows, so a records file of tens of megabytes is read and
+# written like a small one.
 # Debian's emscripten runs its JavaScript passes on Debian's node modules (acorn).
 set_target_properties(kelmora-typing PROPERTIES SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${KELMORA_SITE}
@@ -55,7 +58,7 @@ set_target_properties(kelmora-typing PROPERTIES SUFFIX ".js"
 
 # The rest of the site: page, pictures, fonts (with their licence), icon.
 set(site_files)
-foreach(file index.html kelmora-page.js kelmora-input.js kelmora.css)
+foreach(file index.html kelmora-store.js kelmora-page.js kelmora-input.js kelmora.css)
   add_custom_command(OUTPUT ${KELMORA_SITE}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${KELMORA_WEB_PAGE}/${file} ${KELMORA_SITE}/${file}
     DEPENDS ${KELMORA_WEB_PAGE}/${file} VERBATIM)
@@ -86,7 +89,8 @@ set(KELMORA_IPA_GOTHIC /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 set(KELMORA_IPA_MINCHO /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf
   CACHE FILEPATH "IPA Mincho (fonts-ipafont-mincho), cut down for the site")
 set(font_sources ${KELMORA_CORE_SOURCES} ${KELMORA_CORE_HEADERS}
-  ${KELMORA_WEB_PAGE}/index.html ${KELMORA_WEB_PAGE}/kelmora-page.js ${KELMORA_WEB_PAGE}/kelmora-input.js)
+  ${KELMORA_WEB_PAGE}/index.html ${KELMORA_WEB_PAGE}/kelmora-page.js ${KELMORA_WEB_PAGE}/kelmora-input.js
+  ${KELMORA_WEB_PAGE}/kelmora-store.js)
 add_custom_command(
   OUTPUT ${KELMORA_SITE}/fonts/kelmora-gothic.woff ${KELMORA_SITE}/fonts/kelmora-mincho.woff
   COMMAND ${KELMORA_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_fonts.py ${KELMORA_SITE}/fonts

@@ -1,14 +1,15 @@
 // The page's side of the browser backend: what the C++ backend (src/platform/web)
 // asks of the browser, and the browser's events queued for its message loop.
 //   start-up · event queue and waiting · window and canvas · painting · fonts and
-//   pictures · sound · lock · records · ended page
-// (The menu bar, keys, mouse and boxes are kelmora-input.js, loaded next.)
+//   pictures · sound · program path · ended page
+// (The records and the guard are kelmora-store.js, loaded first; the menu bar, keys,
+// mouse and boxes are kelmora-input.js, loaded next.)
 // Implements: the canvas (the retained picture, at the device's pixel ratio), CP932
-// texts through TextDecoder('shift_jis'), WebAudio's beep, the Web Lock, the records
-// in IndexedDB (emscripten's IDBFS), and the page shown once the game has ended.
-// Cannot: ask before the tab closes (the browser's own question stands in), or
-// take the lock in a page served over plain HTTP from another host than localhost
-// (browsers keep Web Locks for secure pages; the game then runs unguarded).
+// texts through TextDecoder('shift_jis'), WebAudio's beep, and the page shown once
+// the game has ended (saying whether the records were saved).
+// Cannot: ask before the tab closes (the browser's own question stands in), or run
+// from a file opened from disk (browsers fetch nothing there): the page says how to
+// start it instead.
 // Depends on: a browser with canvas 2D, FontFace, TextDecoder's shift_jis, and the
 // emscripten module kelmora-typing.js loaded after this script and kelmora-input.js.
 "use strict";
@@ -27,7 +28,6 @@ const kelmoraPage = (() => {
     const pictureNames = ["TOP", "GAME", "HISCORE"];
     const pictures = new Map(); // name -> {id, width, height, image}
     const pictureById = [null];
-    let recordsLoadError = "";
 
     let fontMetrics = {}; // face -> Windows ascent and descent per em (fonts/metrics.json)
     async function loadFont(family, file) {
@@ -65,24 +65,10 @@ const kelmoraPage = (() => {
     }
     const loadPictures = (scale) => Promise.all(pictureNames.map((name) => loadPicture(name, scale)));
 
-    function loadRecords() {
-        FS.mkdir("/records");
-        FS.mount(IDBFS, {}, "/records");
-        return new Promise((resolve) =>
-            FS.syncfs(true, (error) => {
-                if (error) {
-                    recordsLoadError = String(error.message || error);
-                    console.error(`kelmora-typing: records not loaded: ${recordsLoadError}`);
-                }
-                resolve();
-            }),
-        );
-    }
-
     function start() {
         addRunDependency("kelmora-start");
         Promise.all([
-            loadRecords(),
+            kelmoraStore.load(),
             loadFont("KelmoraGothic", "kelmora-gothic.woff"),
             loadFont("KelmoraMincho", "kelmora-mincho.woff"),
             fetch("fonts/metrics.json").then((r) => r.json()).then((m) => (fontMetrics = m)).catch(() => {}),
@@ -310,36 +296,10 @@ const kelmoraPage = (() => {
         tone.stop(t + 0.2);
     }
 
-    // ---- The single-instance guard: a Web Lock, held until released or the page goes ----
-    let releaseHeldLock = null;
-    function takeLock(name) {
-        if (!navigator.locks) return Promise.resolve(0);
-        return new Promise((resolve) => {
-            navigator.locks
-                .request(name, { ifAvailable: true }, (lock) => {
-                    if (!lock) return resolve(2);
-                    resolve(1);
-                    return new Promise((release) => (releaseHeldLock = release));
-                })
-                .catch(() => resolve(0));
-        });
-    }
-    function releaseLock() {
-        if (releaseHeldLock) releaseHeldLock();
-        releaseHeldLock = null;
-    }
     // The program's "path": the page's address, its file name filled in.
     function programPath() {
         const path = location.origin + location.pathname;
         return path.endsWith("/") ? `${path}index.html` : path;
-    }
-
-    // ---- Records: IndexedDB gets the file system's state after every write ----
-    function saveRecords() {
-        if (recordsLoadError) return Promise.resolve(`IndexedDB unavailable: ${recordsLoadError}`);
-        return new Promise((resolve) =>
-            FS.syncfs(false, (error) => resolve(error ? `IndexedDB: ${error.message || error}` : "")),
-        );
     }
 
     // ---- The end: the game closed (Esc, Yes) or refused to start (another tab) ----
@@ -350,6 +310,12 @@ const kelmoraPage = (() => {
         $("loading").hidden = true;
         $("frame").hidden = true;
         $(refused ? "ended-refused" : "ended-closed").hidden = false;
+        if (!refused && !kelmoraStore.saved()) {
+            $("ended-closed").replaceChildren("ゲームを終了しました。記録は保存されていません。", document.createElement("br"),
+                Object.assign(document.createElement("span"), {
+                    lang: "en", textContent: `The game has ended; the records are not saved (${kelmoraStore.lastFailure()}).`,
+                }));
+        }
         $("ended").hidden = false;
         $("restart").focus();
         document.body.dataset.exitCode = String(exitCode);
@@ -363,6 +329,11 @@ const kelmoraPage = (() => {
     });
     window.addEventListener("DOMContentLoaded", () => {
         $("restart").addEventListener("click", () => location.reload());
+        // Opened from disk the game cannot load: say at once how to start it.
+        if (location.protocol === "file:") {
+            $("loading").hidden = true;
+            $("from-disk").hidden = false;
+        }
     });
 
     return {
@@ -374,7 +345,7 @@ const kelmoraPage = (() => {
         },
         createWindow, showWindow, destroyWindow,
         beginPaint, endPaint, fill, copy, line, text, createFont, picture,
-        beep, takeLock, releaseLock, programPath, saveRecords, ended,
+        beep, programPath, ended,
         // For kelmora-input.js:
         decoder, post, wake, unlockAudio, running: () => running, over: () => over,
     };
