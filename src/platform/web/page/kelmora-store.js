@@ -58,7 +58,8 @@ const kelmoraStore = (() => {
     let db = null;
     let state = "none";  // "kept": read and writable; "none": no store; "unread": not read; "taken": changed by another tab
     let reason = "";     // why the state is not "kept"
-    let known = null;    // the file's bytes as the store holds them (null: no entry)
+    let known = null;    // the file's bytes as IndexedDB holds them (null: no file)
+    let inStore = null;  // what the game's own store holds (null: no entry; the earlier builds' file is not in it)
     let outstanding = 0; // writes past their budget that have not ended yet
     let lastSave = "";   // "" no save yet, "ok", else why the last one failed
 
@@ -126,9 +127,11 @@ const kelmoraStore = (() => {
         }
         try {
             let bytes = asBytes(await withBudget(readEntry(db), budgetMs, "IndexedDB did not answer"));
-            if (bytes === null) bytes = await withBudget(readEarlier(), budgetMs, "the earlier records did not answer");
+            const fromStore = bytes !== null;
+            if (!fromStore) bytes = await withBudget(readEarlier(), budgetMs, "the earlier records did not answer");
             if (bytes && bytes.length > largest) throw new Error(`the records file is too large (${bytes.length} bytes)`);
             known = bytes && new Uint8Array(bytes);
+            inStore = fromStore ? known : null;
             mirror(known);
             state = "kept";
         } catch (error) {
@@ -157,7 +160,7 @@ const kelmoraStore = (() => {
             const read = store.get(fileName);
             read.onsuccess = () => {
                 try {
-                    if (!same(asBytes(read.result), known)) throw new Error("another tab has changed the records");
+                    if (!same(asBytes(read.result), inStore)) throw new Error("another tab has changed the records");
                     store.put(bytes, fileName);
                 } catch (error) {
                     failure = error;
@@ -189,7 +192,7 @@ const kelmoraStore = (() => {
         try {
             if (!db) db = await withBudget(openDb(), budgetMs, "IndexedDB did not open");
             const write = writeEntry(db, bytes);
-            write.then(() => (known = bytes), () => {});
+            write.then(() => (known = inStore = bytes), () => {});
             try {
                 await withBudget(write, budgetFor(bytes.length), "IndexedDB did not finish the write");
             } catch (error) {
