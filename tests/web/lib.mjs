@@ -1,7 +1,8 @@
 // Shared by the browser tests: the site on a local static server, headless Chromium
 // driven by puppeteer-core, and pixel checks of the canvas against the pictures.
 //   serveSite(dir)            python3 -m http.server on 127.0.0.1; {url, stop}
-//   launchBrowser()           Debian's chromium, a fresh profile; {browser, close}
+//   launchBrowser(options)    Debian's chromium, a fresh profile; {browser, close}
+//                             (options: scale, the device pixel ratio; args, more flags)
 //   openGame(browser, url)    a tab with the game started; its page
 //   canvasPixels(page)        the canvas' RGBA pixels {width, height, data}
 //   picture(name)             res/NAME.bmp as {width, height, rgb(x, y)}
@@ -44,6 +45,7 @@ export async function launchBrowser(options = {}) {
         "--disable-component-update", "--disable-sync", "--no-first-run", `--user-data-dir=${profile}`,
         "--autoplay-policy=no-user-gesture-required"];
     if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+    args.push(...(options.args || []));
     const browser = await puppeteer.launch({
         executablePath, headless: true, args, defaultViewport: { width: 800, height: 600, deviceScaleFactor: options.scale || 1 },
     });

@@ -13,6 +13,7 @@ const site = process.env.KELMORA_SITE;
 const rcPressReturn = [60, 330, 520, 30], rcHiScore = [30, 310, 580, 30], rcBestCombo = [30, 350, 580, 30];
 const seeded = "[myHiscore]\r\n0=81039\r\n1=360\r\n";
 const zeroed = "[myHiscore]\r\n0=0\r\n1=0\r\n";
+const other = "[myHiscore]\r\n0=99999\r\n1=999\r\n";
 
 // ---- In the page: the game's store, read and written as the site keeps it ----
 // Entries name -> bytes as text (each char one byte), {large: megabytes} for a big
@@ -145,12 +146,14 @@ async function recordsMask(page) {
 }
 const unlike = (a, b) => [...a].filter((bit, i) => bit !== b[i]).length;
 
-// Title, records screen, reset, close: what the player met on the way.
-async function session(page) {
+// Title, records screen, reset, close: what the player met on the way. Once the
+// title shows, another tab's records may be written (meanwhile).
+async function session(page, meanwhile) {
     const top = picture("top");
     const started = Date.now();
     await waitFor("the title", 15, async () => differing(await canvasPixels(page), top, rcPressReturn, true) === 0);
     const seen = { titleMs: Date.now() - started, note: await note(page) };
+    if (meanwhile) await seed(page, { entries: meanwhile });
     await page.keyboard.press("Space");
     seen.records = await recordsMask(page);
     await page.keyboard.down("Alt");
@@ -200,6 +203,10 @@ const cases = [
         name: "a stored entry that is no file", note: "unread", kept: false, untouched: true,
         entries: { "myscore.ini": { timestamp: 1, mode: 33206, contents: "[myHiscore]\n0=99999\n" }, "other.ini": "[other]\r\nkept=1\r\n" },
     },
+    {
+        name: "another tab writes the records meanwhile", entries: { "myscore.ini": seeded }, shown: true, failedSaves: true,
+        meanwhile: { "myscore.ini": other }, note: null, after: other,
+    },
     { name: "records kept by the earlier builds", earlier: seeded, note: null, shown: true, after: zeroed },
     { name: "a 4 MB records file", entries: { "myscore.ini": { large: 4, records: seeded } }, note: null, shown: true, grown: true },
     { name: "a 50 MB records file", entries: { "myscore.ini": { large: 50, records: seeded } }, note: null, shown: true, grown: true },
@@ -218,7 +225,7 @@ test("the records when IndexedDB fails", { timeout: 170000 }, async (t) => {
             const before = entry.entries || entry.earlier ? await stored(page) : {};
             if (entry.fault) await page.evaluateOnNewDocument(faults[entry.fault]);
             await openGame(context, server.url, page);
-            const seen = await session(page);
+            const seen = await session(page, entry.meanwhile);
             const clean = await context.newPage();
             await clean.goto(`${server.url}fonts/README.txt`);
             seen.before = before;

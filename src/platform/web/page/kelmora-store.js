@@ -179,7 +179,7 @@ const kelmoraStore = (() => {
         if (failure) {
             mirror(known);
             console.error(`kelmora-typing: records not saved: ${failure}`);
-            if (state === "kept") note("unsaved", failure);
+            if (state === "kept" || state === "taken") note("unsaved", failure); // else the note says why already
         } else if (noteKind === "unsaved") note("", "");
         return failure;
     }
