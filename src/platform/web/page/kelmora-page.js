@@ -159,7 +159,25 @@ const kelmoraPage = (() => {
     function showWindow() {
         $("loading").hidden = true;
         $("frame").hidden = false;
+        fitWindow();
         canvas.focus();
+    }
+    // A viewport narrower or lower than the window (a phone, a small window): the
+    // whole window scaled down to fit, its layout box shrunk alike so it stays
+    // centred; where it fits, pixel for pixel.
+    function fitWindow() {
+        const frame = $("frame");
+        if (frame.hidden) return;
+        frame.style.transform = frame.style.marginRight = frame.style.marginBottom = "";
+        const width = frame.offsetWidth, height = frame.offsetHeight;
+        // The layout viewport's size (a phone's innerWidth grows when it zooms out).
+        const view = document.documentElement;
+        const scale = Math.min(1, view.clientWidth / width, view.clientHeight / height);
+        if (scale >= 1) return;
+        frame.style.transformOrigin = "0 0";
+        frame.style.transform = `scale(${scale})`;
+        frame.style.marginRight = `${width * scale - width}px`;
+        frame.style.marginBottom = `${height * scale - height}px`;
     }
     function destroyWindow() {
         kelmoraPage.closeMenu();
@@ -321,6 +339,7 @@ const kelmoraPage = (() => {
         document.body.dataset.exitCode = String(exitCode);
     }
 
+    window.addEventListener("resize", fitWindow);
     document.addEventListener("visibilitychange", () => post(PageVisibility, document.hidden ? 1 : 0, 0));
     window.addEventListener("beforeunload", (event) => {
         if (!running) return;
