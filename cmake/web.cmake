@@ -56,9 +56,11 @@ set_target_properties(kelmora-typing PROPERTIES SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${KELMORA_SITE}
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 
-# The rest of the site: page, pictures, fonts (with their licence), icon.
+# The rest of the site: page, service worker and manifest (an installable app that
+# plays offline), pictures, fonts (with their licence), icons.
 set(site_files)
-foreach(file index.html kelmora-store.js kelmora-page.js kelmora-input.js kelmora.css)
+foreach(file index.html kelmora-store.js kelmora-page.js kelmora-input.js kelmora.css kelmora-sw.js
+    manifest.webmanifest)
   add_custom_command(OUTPUT ${KELMORA_SITE}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${KELMORA_WEB_PAGE}/${file} ${KELMORA_SITE}/${file}
     DEPENDS ${KELMORA_WEB_PAGE}/${file} VERBATIM)
@@ -68,7 +70,11 @@ add_custom_command(OUTPUT ${KELMORA_SITE}/icon.png
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/res/icons/kelmora-typing-32.png
     ${KELMORA_SITE}/icon.png
   DEPENDS ${PROJECT_SOURCE_DIR}/res/icons/kelmora-typing-32.png VERBATIM)
-list(APPEND site_files ${KELMORA_SITE}/icon.png)
+add_custom_command(OUTPUT ${KELMORA_SITE}/icons/kelmora-typing-256.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/res/icons/kelmora-typing-256.png
+    ${KELMORA_SITE}/icons/kelmora-typing-256.png
+  DEPENDS ${PROJECT_SOURCE_DIR}/res/icons/kelmora-typing-256.png VERBATIM)
+list(APPEND site_files ${KELMORA_SITE}/icon.png ${KELMORA_SITE}/icons/kelmora-typing-256.png)
 foreach(name top game hiscore)
   add_custom_command(OUTPUT ${KELMORA_SITE}/pictures/${name}.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${KELMORA_SITE}/pictures

@@ -346,6 +346,13 @@ const kelmoraPage = (() => {
         event.preventDefault(); // the browser asks: leaving loses what was not saved
         event.returnValue = "";
     });
+    // Offline after one visit, through the site's service worker (kelmora-sw.js),
+    // registered once the page has loaded so its fetches do not hold up the start.
+    window.addEventListener("load", () => {
+        if (navigator.serviceWorker && /^https?:$/.test(location.protocol))
+            navigator.serviceWorker.register("kelmora-sw.js").catch((error) =>
+                console.warn(`kelmora-typing: no offline play (${error})`));
+    });
     window.addEventListener("DOMContentLoaded", () => {
         $("restart").addEventListener("click", () => location.reload());
         // Opened from disk the game cannot load: say at once how to start it.
