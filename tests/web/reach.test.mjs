@@ -1,7 +1,8 @@
 // Players the desktop builds never meet, in headless Chromium: the Japanese input
 // method on (keys arrive as "Process", 229, with the physical key's code); a phone
 // (393 by 852 CSS pixels at a ratio of 2.75, touch, no hardware keyboard) whose soft
-// keyboard types through insertText; the page opened from disk.
+// keyboard types through insertText; a screen of device pixel ratio 1.5, where
+// layout edges fall inside device pixels; the page opened from disk.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
@@ -75,6 +76,39 @@ test("the input method on, a phone with a soft keyboard, the page from disk", { 
             const cdp = await page.createCDPSession();
             assert.ok(await lettersReachTheGame(page, (letter) => cdp.send("Input.insertText", { text: letter })), "no typed letter reached the game");
             assert.equal(await page.evaluate(() => document.getElementById("soft-keys").value), "", "the field keeps what was typed");
+            await page.close();
+        });
+
+        await t.test("at a device pixel ratio of 1.5 the play screen has no seam at the prompt's edge", async () => {
+            // The calendar stands still, so the first phrase is one whose prompt starts
+            // at an odd layout column (half a device pixel).
+            const page = await browser.newPage();
+            await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1.5 });
+            await page.evaluateOnNewDocument(() => (Date.now = () => 1000));
+            await openGame(browser, server.url, page);
+            await waitFor("the title after its wipe", 10, () => shownAfterWipe(page));
+            await page.keyboard.press("Enter");
+            await waitFor("the play screen", 10, () => playing(page));
+            await new Promise((resolve) => setTimeout(resolve, 300));
+            const first = await canvasPixels(page);
+            // Hidden and shown again: the whole window painted at once, no edges inside it.
+            await page.evaluate(() => {
+                kelmoraPage.post(1001, 1, 0);
+                kelmoraPage.post(1001, 0, 0);
+            });
+            await new Promise((resolve) => setTimeout(resolve, 300));
+            const whole = await canvasPixels(page);
+            // Each device column's mean over the romaji and the echo rows, both ways.
+            let worst = [0, 0];
+            for (let x = 0; x < first.width; ++x) {
+                let sum = 0;
+                for (let y = 165; y < 345; ++y) {
+                    const [r, g, b] = first.rgb(x, y), [wr, wg, wb] = whole.rgb(x, y);
+                    sum += (r + g + b - wr - wg - wb) / 3;
+                }
+                if (Math.abs(sum / 180) > worst[0]) worst = [Math.abs(sum / 180), x];
+            }
+            assert.ok(worst[0] < 2, `device column ${worst[1]} is ${worst[0].toFixed(1)} darker or lighter than when painted whole`);
             await page.close();
         });
 

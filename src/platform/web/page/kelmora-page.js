@@ -188,16 +188,27 @@ const kelmoraPage = (() => {
     // ---- Painting: layout pixels, clipped to the paint's rectangles ----
     const css = (c) => `rgb(${c & 255},${(c >> 8) & 255},${(c >> 16) & 255})`;
 
+    // Layout edges moved out to whole device pixels. At a fractional ratio (1.5) an
+    // edge falls inside a device pixel, which a clip, a fill or a copy would cover in
+    // part, blending what was there (the erase's black) into a seam. At whole ratios
+    // every edge is a device pixel's already.
+    const down = (v, scale) => Math.floor(v * scale + 1e-6) / scale;
+    const up = (v, scale) => Math.ceil(v * scale - 1e-6) / scale;
+    function outward(x0, y0, x1, y1) {
+        const sx = canvas.width / clientWidth, sy = canvas.height / clientHeight;
+        const left = down(x0, sx), top = down(y0, sy);
+        return [left, top, up(x1, sx) - left, up(y1, sy) - top];
+    }
     function beginPaint(rects, erase) {
         ctx.save();
         ctx.beginPath();
-        for (let i = 0; i < rects.length; i += 4)
-            ctx.rect(rects[i], rects[i + 1], rects[i + 2] - rects[i], rects[i + 3] - rects[i + 1]);
+        const boxes = [];
+        for (let i = 0; i < rects.length; i += 4) boxes.push(outward(rects[i], rects[i + 1], rects[i + 2], rects[i + 3]));
+        for (const box of boxes) ctx.rect(...box);
         ctx.clip();
         if (erase) {
             ctx.fillStyle = "#000";
-            for (let i = 0; i < rects.length; i += 4)
-                ctx.fillRect(rects[i], rects[i + 1], rects[i + 2] - rects[i], rects[i + 3] - rects[i + 1]);
+            for (const box of boxes) ctx.fillRect(...box);
         }
     }
     function endPaint() {
@@ -214,8 +225,10 @@ const kelmoraPage = (() => {
         if (!picture) return;
         const image = picture.drawings[drawingScale()] || picture.drawings[1] || picture.drawings[2];
         const scale = image.width / picture.width;
+        const [left, top, w, h] = outward(x, y, x + width, y + height);
+        const fromX = srcX + left - x, fromY = srcY + top - y;
         ctx.imageSmoothingEnabled = scale > ratio;
-        ctx.drawImage(image, srcX * scale, srcY * scale, width * scale, height * scale, x, y, width, height);
+        ctx.drawImage(image, fromX * scale, fromY * scale, w * scale, h * scale, left, top, w, h);
         ctx.imageSmoothingEnabled = false;
     }
     // Horizontal and vertical lines as filled rows or columns; others pixel by pixel,

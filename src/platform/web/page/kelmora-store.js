@@ -256,7 +256,8 @@ const kelmoraStore = (() => {
     }
     // A tab that starts asks on the channel; a tab that holds the guard answers. Two
     // asking at once hear each other's question, and the smaller number wins.
-    const askMs = 300;
+    // Long enough for an answer from a busy or background tab; the start waits this.
+    const askMs = 800;
     function takeChannel(name) {
         const channel = new BroadcastChannel(`kelmora-guard:${name}`);
         const me = Math.random();
