@@ -210,9 +210,10 @@ const cases = [
     { name: "records kept by the earlier builds", earlier: seeded, note: null, shown: true, after: zeroed },
     { name: "a 4 MB records file", entries: { "myscore.ini": { large: 4, records: seeded } }, note: null, shown: true, grown: true },
     { name: "a 50 MB records file", entries: { "myscore.ini": { large: 50, records: seeded } }, note: null, shown: true, grown: true },
+    { name: "a records file too large to handle (65 MB)", entries: { "myscore.ini": { large: 65, records: seeded } }, note: "unread", kept: false, untouched: true },
 ];
 
-test("the records when IndexedDB fails", { timeout: 170000 }, async (t) => {
+test("the records when IndexedDB fails", { timeout: 280000 }, async (t) => {
     assert.ok(site, "KELMORA_SITE names the built site");
     const server = await serveSite(site);
     const { browser, close } = await launchBrowser();
