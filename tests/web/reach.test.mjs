@@ -6,7 +6,9 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
-import { serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, blackShare, waitFor, client } from "./lib.mjs";
+import {
+    serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, blackShare, waitFor, client, firefox,
+} from "./lib.mjs";
 
 const site = process.env.KELMORA_SITE;
 const orange = [255, 150, 0], blue = [0, 0, 255], red = [255, 0, 0];
@@ -40,7 +42,9 @@ test("the input method on, a phone with a soft keyboard, the page from disk", { 
     const server = await serveSite(site);
     const { browser, close } = await launchBrowser();
     try {
-        await t.test("keys as Process reach the game by their physical key, and the page asks for direct input", async () => {
+        // Keys as Process, touch and insertText are sent through Chromium's DevTools protocol.
+        const devTools = { skip: firefox && "needs Chromium's DevTools protocol" };
+        await t.test("keys as Process reach the game by their physical key, and the page asks for direct input", devTools, async () => {
             const page = await openGame(browser, server.url);
             await waitFor("the title", 10, () => onTitle(page));
             assert.equal(await shown(page, "ime-note"), false, "the input-method line before any such key");
@@ -54,7 +58,7 @@ test("the input method on, a phone with a soft keyboard, the page from disk", { 
             await page.close();
         });
 
-        await t.test("a phone: the window fits, a tap brings up the soft keyboard, insertText types", async () => {
+        await t.test("a phone: the window fits, a tap brings up the soft keyboard, insertText types", devTools, async () => {
             const page = await browser.newPage();
             await page.emulate({
                 viewport: { width: 393, height: 852, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true },

@@ -154,7 +154,7 @@ async function session(page, meanwhile) {
     await waitFor("the title", 15, async () => differing(await canvasPixels(page), top, rcPressReturn, true) === 0);
     const seen = { titleMs: Date.now() - started, note: await note(page) };
     if (meanwhile) await seed(page, { entries: meanwhile });
-    await page.keyboard.press("Space");
+    await page.keyboard.press(" ");
     seen.records = await recordsMask(page);
     await page.keyboard.down("Alt");
     await page.keyboard.press("h");

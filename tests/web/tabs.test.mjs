@@ -15,29 +15,31 @@ const openBox = (page) => page.evaluate(() => {
 });
 const onTitle = async (page) => differing(await canvasPixels(page), picture("top"), rcPressReturn, true) === 0;
 const refused = (page) => page.evaluate(() => !document.getElementById("ended-refused").hidden);
-// Running (its title shown) or refused (the warning answered), whichever comes.
+// Running (its window shown: a refused tab makes none) or refused (the warning
+// answered), whichever comes. A tab in the background runs minimised, unpainted.
 async function outcome(page) {
     return waitFor("the game or its refusal", 10, async () => {
         const box = await openBox(page);
         if (box && box.caption === "二重起動") {
-            await page.keyboard.press("Enter");
+            await page.evaluate(() => document.querySelector("dialog.box[open] button").click()); // OK, in a tab behind too
             await waitFor("the refusal page", 5, () => refused(page));
             return "refused";
         }
-        return (await onTitle(page)) && "running";
+        return (await page.evaluate(() => !document.getElementById("frame").hidden)) && "running";
     });
 }
 
 test("two tabs on a page without Web Locks: one game", { timeout: 90000 }, async () => {
     assert.ok(site, "KELMORA_SITE names the built site");
     const server = await serveSite(site);
-    const { browser, close } = await launchBrowser({ args: ["--host-resolver-rules=MAP kelmora.test 127.0.0.1"] });
+    const { browser, close } = await launchBrowser({ local: ["kelmora.test"] });
     const url = server.url.replace("127.0.0.1", "kelmora.test");
     try {
         const first = await openGame(browser, url);
         assert.deepEqual(await first.evaluate(() => [isSecureContext, "locks" in navigator]), [false, false],
             "the page is secure: this would test the Web Lock");
         assert.equal(await outcome(first), "running");
+        await waitFor("the title", 10, () => onTitle(first));
         const second = await openGame(browser, url);
         assert.equal(await outcome(second), "refused");
         assert.ok(await second.evaluate(() => document.getElementById("frame").hidden), "the refused tab shows a window");
