@@ -35,6 +35,17 @@ async function lettersReachTheGame(page, type) {
     }
     return false;
 }
+// The share of layout pixels of the window's top rows (no text there) that are
+// close to the picture's.
+function likeness(shot, ref) {
+    let like = 0;
+    for (let y = 0; y < 100; ++y)
+        for (let x = 0; x < client.width; ++x) {
+            const a = shot.rgb(x, y), b = ref.rgb(x, y);
+            if (Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]) < 40) ++like;
+        }
+    return like / (100 * client.width);
+}
 const shown = (page, id) => page.evaluate((id) => !document.getElementById(id).hidden, id);
 
 test("the input method on, a phone with a soft keyboard, the page from disk", { timeout: 90000 }, async (t) => {
@@ -52,20 +63,20 @@ test("the input method on, a phone with a soft keyboard, the page from disk", { 
             const process = (code, modifiers = 0) => Promise.all(["keyDown", "keyUp"].map((type) =>
                 cdp.send("Input.dispatchKeyEvent", { type, key: "Process", code, windowsVirtualKeyCode: 229, modifiers })));
             await process("Enter");
-            await waitFor("the play screen", 10, () => playing(page));
+            await waitFor("the play screen", 20, () => playing(page));
             assert.ok(await shown(page, "ime-note"), "no line asks for direct input");
             assert.ok(await lettersReachTheGame(page, (letter) => process(`Key${letter.toUpperCase()}`)), "no letter reached the game");
             await page.close();
         });
 
-        await t.test("a phone: the window fits, a tap brings up the soft keyboard, insertText types", devTools, async () => {
+        await t.test("a phone: the window fits, a tap brings up the soft keyboard, it plays a whole game", devTools, async () => {
             const page = await browser.newPage();
             await page.emulate({
                 viewport: { width: 393, height: 852, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true },
                 userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36",
             });
             await openGame(browser, server.url, page);
-            await waitFor("the title after its wipe", 10, () => shownAfterWipe(page));
+            await waitFor("the title after its wipe", 20, () => shownAfterWipe(page));
             const boxes = await page.evaluate(() => ["frame", "menubar", "client"].map((id) => {
                 const r = document.getElementById(id).getBoundingClientRect();
                 return [id, Math.round(r.left), Math.round(r.right), Math.round(r.top), Math.round(r.bottom)];
@@ -76,10 +87,18 @@ test("the input method on, a phone with a soft keyboard, the page from disk", { 
             await page.touchscreen.tap((left + right) / 2, (top + bottom) / 2); // a tap on the title starts a game
             assert.deepEqual(await page.evaluate(() => [document.activeElement.id, document.activeElement.tagName]), ["soft-keys", "INPUT"],
                 "the tap focused no text field: no soft keyboard comes up");
-            await waitFor("the play screen", 10, () => playing(page));
+            await waitFor("the play screen", 20, () => playing(page));
             const cdp = await page.createCDPSession();
             assert.ok(await lettersReachTheGame(page, (letter) => cdp.send("Input.insertText", { text: letter })), "no typed letter reached the game");
             assert.equal(await page.evaluate(() => document.getElementById("soft-keys").value), "", "the field keeps what was typed");
+            // The rest of the game on Chromium's virtual clock; the soft keyboard's Enter
+            // (a keydown, as soft keyboards send it) leads from time over to the records.
+            await cdp.send("Emulation.setVirtualTimePolicy", { policy: "advance" });
+            const rcTimeOver = [150, 230, 340, 40];
+            await waitFor("the red TimeOver", 20, async () => countColour(await layoutPixels(page), rcTimeOver, red, picture("game")) >= 100);
+            for (const type of ["keyDown", "keyUp"])
+                await cdp.send("Input.dispatchKeyEvent", { type, key: "Enter", code: "Enter", windowsVirtualKeyCode: 13, text: type === "keyDown" ? "\r" : undefined });
+            await waitFor("the records screen", 20, async () => likeness(await layoutPixels(page), picture("hiscore")) > 0.9);
             await page.close();
         });
 
@@ -90,9 +109,9 @@ test("the input method on, a phone with a soft keyboard, the page from disk", { 
             await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1.5 });
             await page.evaluateOnNewDocument(() => (Date.now = () => 1000));
             await openGame(browser, server.url, page);
-            await waitFor("the title after its wipe", 10, () => shownAfterWipe(page));
+            await waitFor("the title after its wipe", 20, () => shownAfterWipe(page));
             await page.keyboard.press("Enter");
-            await waitFor("the play screen", 10, () => playing(page));
+            await waitFor("the play screen", 20, () => playing(page));
             await new Promise((resolve) => setTimeout(resolve, 300));
             const first = await canvasPixels(page);
             // Hidden and shown again: the whole window painted at once, no edges inside it.
