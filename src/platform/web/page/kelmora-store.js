@@ -174,7 +174,7 @@ const kelmoraStore = (() => {
     // After the INI code changed the file in memory (iniFailure: why it could not):
     // "" once IndexedDB has the new bytes; else why not, the file in memory put back.
     async function save(iniFailure) {
-        const failure = await saveBytes(iniFailure);
+        const failure = await saveBytes(iniFailure).catch((error) => `records not saved: ${words(error)}`);
         lastSave = failure || "ok";
         if (failure) {
             mirror(known);
