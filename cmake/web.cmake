@@ -47,15 +47,20 @@ target_compile_options(kelmora-typing PRIVATE ${KELMORA_WEB_FLAGS})
 target_link_libraries(kelmora-typing PRIVATE kelmora-core kelmora-web kelmora-ini)
 target_link_options(kelmora-typing PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  -sFORCE_FILESYSTEM -lidbfs.js $<$<CONFIG:Release>:-O2>)
+  -sFORCE_FILESYSTEM -sALLOW_MEMORY_GROWTH $<$<CONFIG:Release>:-O2>)
+# The records file lives in the page's memory file system (kelmora-store.js keeps it
+# in IndexedDB); memory grows, so a records file of tens of megabytes is read and
+# written like a small one.
 # Debian's emscripten runs its JavaScript passes on Debian's node modules (acorn).
 set_target_properties(kelmora-typing PROPERTIES SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${KELMORA_SITE}
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 
-# The rest of the site: page, pictures, fonts (with their licence), icon.
+# The rest of the site: page, service worker and manifest (an installable app that
+# plays offline), pictures, fonts (with their licence), icons.
 set(site_files)
-foreach(file index.html kelmora-page.js kelmora-input.js kelmora.css)
+foreach(file index.html kelmora-store.js kelmora-page.js kelmora-input.js kelmora.css kelmora-sw.js
+    manifest.webmanifest)
   add_custom_command(OUTPUT ${KELMORA_SITE}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${KELMORA_WEB_PAGE}/${file} ${KELMORA_SITE}/${file}
     DEPENDS ${KELMORA_WEB_PAGE}/${file} VERBATIM)
@@ -65,7 +70,11 @@ add_custom_command(OUTPUT ${KELMORA_SITE}/icon.png
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/res/icons/kelmora-typing-32.png
     ${KELMORA_SITE}/icon.png
   DEPENDS ${PROJECT_SOURCE_DIR}/res/icons/kelmora-typing-32.png VERBATIM)
-list(APPEND site_files ${KELMORA_SITE}/icon.png)
+add_custom_command(OUTPUT ${KELMORA_SITE}/icons/kelmora-typing-256.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/res/icons/kelmora-typing-256.png
+    ${KELMORA_SITE}/icons/kelmora-typing-256.png
+  DEPENDS ${PROJECT_SOURCE_DIR}/res/icons/kelmora-typing-256.png VERBATIM)
+list(APPEND site_files ${KELMORA_SITE}/icon.png ${KELMORA_SITE}/icons/kelmora-typing-256.png)
 foreach(name top game hiscore)
   add_custom_command(OUTPUT ${KELMORA_SITE}/pictures/${name}.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${KELMORA_SITE}/pictures
@@ -86,7 +95,8 @@ set(KELMORA_IPA_GOTHIC /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 set(KELMORA_IPA_MINCHO /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf
   CACHE FILEPATH "IPA Mincho (fonts-ipafont-mincho), cut down for the site")
 set(font_sources ${KELMORA_CORE_SOURCES} ${KELMORA_CORE_HEADERS}
-  ${KELMORA_WEB_PAGE}/index.html ${KELMORA_WEB_PAGE}/kelmora-page.js ${KELMORA_WEB_PAGE}/kelmora-input.js)
+  ${KELMORA_WEB_PAGE}/index.html ${KELMORA_WEB_PAGE}/kelmora-page.js ${KELMORA_WEB_PAGE}/kelmora-input.js
+  ${KELMORA_WEB_PAGE}/kelmora-store.js)
 add_custom_command(
   OUTPUT ${KELMORA_SITE}/fonts/kelmora-gothic.woff ${KELMORA_SITE}/fonts/kelmora-mincho.woff
   COMMAND ${KELMORA_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web_fonts.py ${KELMORA_SITE}/fonts

@@ -4,11 +4,12 @@
 // under it and the window's keys dropped; time over and the records screen with the
 // beaten records in red; Esc, Yes and the "ended" page; the records after a reload.
 // The two minutes of play pass on Chromium's virtual clock (timers, Date and
-// performance.now all follow it), so the game runs unchanged and the test is quick.
+// performance.now all follow it), so the game runs unchanged and the test is quick;
+// Firefox has no such clock, and there they pass in real time.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-    serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, blackShare, waitFor, client,
+    serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, blackShare, waitFor, client, firefox,
 } from "./lib.mjs";
 
 const site = process.env.KELMORA_SITE;
@@ -24,7 +25,7 @@ const openBox = (page) => page.evaluate(() => {
     return box ? { caption: box.querySelector(".box-caption").textContent, text: box.querySelector(".box-text").textContent } : null;
 });
 
-test("a session from the opening wipe to the records after a reload", { timeout: 90000 }, async () => {
+test("a session from the opening wipe to the records after a reload", { timeout: firefox ? 240000 : 90000 }, async () => {
     assert.ok(site, "KELMORA_SITE names the built site");
     const server = await serveSite(site);
     const { browser, close } = await launchBrowser();
@@ -90,9 +91,11 @@ test("a session from the opening wipe to the records after a reload", { timeout:
 
         // The rest of the two minutes on Chromium's virtual clock, which from now on
         // leaps to the next timer whenever the page waits: time over, then the records.
-        const cdp = await page.createCDPSession();
-        await cdp.send("Emulation.setVirtualTimePolicy", { policy: "advance" });
-        await waitFor("the red TimeOver", 20, async () => countColour(await canvasPixels(page), rcTimeOver, red, game) >= 100);
+        if (!firefox) {
+            const cdp = await page.createCDPSession();
+            await cdp.send("Emulation.setVirtualTimePolicy", { policy: "advance" });
+        }
+        await waitFor("the red TimeOver", firefox ? 140 : 20, async () => countColour(await canvasPixels(page), rcTimeOver, red, game) >= 100);
         await page.keyboard.press("Enter");
         const beaten = (shot) => countColour(shot, rcHiScore, red, hiscore) >= 100 && countColour(shot, rcBestCombo, red, hiscore) >= 100;
         const records = await waitFor("the records screen with the beaten records in red", 20, async () => {
@@ -111,7 +114,7 @@ test("a session from the opening wipe to the records after a reload", { timeout:
         // A reload starts the game again; Space on the title shows the saved records, in gold.
         await page.reload();
         await waitFor("the title after the reload", 10, async () => differing(await canvasPixels(page), top, rcPressReturn, true) === 0);
-        await page.keyboard.press("Space");
+        await page.keyboard.press(" ");
         const reloaded = await waitFor("the saved records", 10, async () => {
             const shot = await canvasPixels(page);
             return differing(shot, hiscore, [0, 60, client.width, 330], true) === 0 &&

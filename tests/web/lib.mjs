@@ -1,7 +1,10 @@
 // Shared by the browser tests: the site on a local static server, headless Chromium
 // driven by puppeteer-core, and pixel checks of the canvas against the pictures.
 //   serveSite(dir)            python3 -m http.server on 127.0.0.1; {url, stop}
-//   launchBrowser()           Debian's chromium, a fresh profile; {browser, close}
+//   launchBrowser(options)    Debian's chromium (or, with KELMORA_BROWSER=firefox, its
+//                             firefox-esr over WebDriver BiDi), a fresh profile;
+//                             {browser, close} (options: scale, the device pixel
+//                             ratio; local, host names that resolve to 127.0.0.1)
 //   openGame(browser, url)    a tab with the game started; its page
 //   canvasPixels(page)        the canvas' RGBA pixels {width, height, data}
 //   picture(name)             res/NAME.bmp as {width, height, rgb(x, y)}
@@ -37,13 +40,16 @@ export function serveSite(dir) {
     });
 }
 
+export const firefox = process.env.KELMORA_BROWSER === "firefox";
 export async function launchBrowser(options = {}) {
+    if (firefox) return launchFirefox(options);
     const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
     const profile = mkdtempSync(path.join(tmpdir(), "kelmora-chromium-"));
     const args = ["--headless=new", "--disable-gpu", "--disable-background-networking",
         "--disable-component-update", "--disable-sync", "--no-first-run", `--user-data-dir=${profile}`,
         "--autoplay-policy=no-user-gesture-required"];
     if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+    for (const host of options.local || []) args.push(`--host-resolver-rules=MAP ${host} 127.0.0.1`);
     const browser = await puppeteer.launch({
         executablePath, headless: true, args, defaultViewport: { width: 800, height: 600, deviceScaleFactor: options.scale || 1 },
     });
@@ -54,6 +60,16 @@ export async function launchBrowser(options = {}) {
             rmSync(profile, { recursive: true, force: true });
         },
     };
+}
+
+async function launchFirefox(options) {
+    const executablePath = execFileSync("sh", ["-c", "command -v firefox-esr || command -v firefox"]).toString().trim();
+    const browser = await puppeteer.launch({
+        browser: "firefox", executablePath, headless: true,
+        defaultViewport: { width: 800, height: 600, deviceScaleFactor: options.scale || 1 },
+        extraPrefsFirefox: { "network.dns.localDomains": (options.local || []).join(",") },
+    });
+    return { browser, close: () => browser.close() };
 }
 
 export async function openGame(browser, url, page) {

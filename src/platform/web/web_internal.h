@@ -19,8 +19,9 @@
 // mnemonics, MsgInitMenuPopup before a drop-down opens); paint, fonts, pictures
 // (web_paint.cpp: canvas 2D at the device pixel ratio, fillText of CP932 decoded by
 // TextDecoder); time (web_loop.cpp: performance.now); boxes, sound, process,
-// records (web_system.cpp: <dialog>, WebAudio, a Web Lock, myscore.ini through the
-// portable INI code in IndexedDB, saved after each write).
+// records (web_system.cpp: <dialog>, WebAudio, a Web Lock or a BroadcastChannel
+// handshake, myscore.ini through the portable INI code, its bytes in IndexedDB, one
+// awaited transaction per write).
 // Cannot: ask before the tab closes: a closing page gets no time for a box (no
 // nested loop can run there), so the game's close question cannot be asked and
 // what it had not saved is lost; the browser's own "leave the page?" stands in.
@@ -29,9 +30,8 @@
 // This header: the backend's one state record and the helpers its files call on
 // each other: web_loop.cpp, web_window.cpp, web_paint.cpp, web_system.cpp,
 // web_testing.cpp (the test seam), main.cpp (the entry). The page's side of every
-// call is page/kelmora-page.js and page/kelmora-input.js. Nothing outside the
-// backend includes this.
-// Depends on: emscripten (Asyncify, EM_JS, IDBFS), the page script.
+// call is page/kelmora-page.js, page/kelmora-input.js and page/kelmora-store.js. Nothing outside
+// the backend includes this. Depends on: emscripten (Asyncify, EM_JS, FS), the page scripts.
 #pragma once
 
 #include <platform/platform.h>

@@ -7,13 +7,16 @@
 // own loop (paints and ticks go on, the window's input is dropped) until a button
 // answers: Return is the default button, Esc is No (or OK). The beep is a short tone
 // through WebAudio. The guard is a Web Lock of the guard's name, held until released
-// or the page goes. The records file lives in the page's file system under /records,
-// kept in IndexedDB: loaded before the core starts, saved after every write, and a
-// write counts only once IndexedDB has it.
+// or the page goes (a BroadcastChannel handshake where a page has no Web Locks). The
+// records file lives in the page's memory file system under /records, its bytes
+// kept in IndexedDB: read before the core starts, and each write of the file is one
+// awaited IndexedDB transaction with a time budget; a write counts only once
+// IndexedDB has it, and a failed one puts the file back as IndexedDB holds it.
 // Cannot: sound before the first key or click (browsers keep audio off until then),
-// or keep records where the browser keeps no IndexedDB (then writes fail, saying so).
-// Depends on: emscripten (Asyncify, IDBFS), src/platform/ini, the page scripts
-// (boxes: kelmora-input.js; the rest: kelmora-page.js).
+// or keep records where the browser keeps no IndexedDB, or where the stored file
+// could not be read (then writes fail, saying so, and the page tells the player).
+// Depends on: emscripten (Asyncify, FS), src/platform/ini, the page scripts (boxes:
+// kelmora-input.js; guard and records: kelmora-store.js; the rest: kelmora-page.js).
 #include <platform/ini/ini.h>
 #include <platform/web/web_internal.h>
 
@@ -37,49 +40,25 @@ EM_JS(int, pageOpenBox, (const char* text, const char* caption, int style), {
 EM_JS(void, pageCloseBox, (int box), { kelmoraPage.closeBox(box); });
 EM_JS(void, pageBeep, (), { kelmoraPage.beep(); });
 EM_ASYNC_JS(int, pageTakeLock, (const char* name), {
-    return await kelmoraPage.takeLock(UTF8ToString(name));
+    return await kelmoraStore.takeGuard(UTF8ToString(name));
 });
-EM_JS(void, pageReleaseLock, (), { kelmoraPage.releaseLock(); });
+EM_JS(void, pageReleaseLock, (), { kelmoraStore.releaseGuard(); });
 EM_JS(int, pageProgramPath, (char* buffer, int capacity), {
     const path = kelmoraPage.programPath();
     if (lengthBytesUTF8(path) + 1 > capacity) return 0;
     stringToUTF8(path, buffer, capacity);
     return lengthBytesUTF8(path);
 });
-// Empty when IndexedDB took the records, else the reason (ASCII).
-EM_ASYNC_JS(void, pageSaveRecords, (char* reason, int capacity), {
-    const failure = await kelmoraPage.saveRecords();
+// After the INI code's write (iniFailure: why it failed, or empty): empty once
+// IndexedDB has the file, else the reason (ASCII).
+EM_ASYNC_JS(void, pageSaveRecords, (const char* iniFailure, char* reason, int capacity), {
+    const failure = await kelmoraStore.save(UTF8ToString(iniFailure));
     stringToUTF8(failure.replace(/[^\x20-\x7e]/g, "?"), reason, capacity);
 });
 // clang-format on
 
 std::string recordsPath(const char* fileName) {
     return std::string(recordsFolder) + (fileName ? fileName : "");
-}
-
-// The file's bytes, or nothing with *existed false.
-std::string readWhole(const std::string& path, bool* existed) {
-    std::string bytes;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    *existed = file != nullptr;
-    if (!file) return bytes;
-    char block[512];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-        bytes.append(block, got);
-    std::fclose(file);
-    return bytes;
-}
-
-void putBack(const std::string& path, bool existed, const std::string& bytes) {
-    if (!existed) {
-        std::remove(path.c_str());
-        return;
-    }
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
 }
 
 } // namespace
@@ -133,16 +112,13 @@ void readProfileString(const char* section, const char* key, const char* fallbac
 bool writeProfileString(const char* section, const char* key, const char* value,
                         const char* fileName, char* failure, int failureCapacity) {
     std::string path = recordsPath(fileName);
-    bool existed = false;
-    std::string before = readWhole(path, &existed);
+    char iniFailure[256] = {};
     char reason[256] = {};
-    bool written = iniWrite(path.c_str(), section, key, value, reason, int(sizeof reason));
-    if (written) {
-        pageSaveRecords(reason, int(sizeof reason));
-        written = reason[0] == '\0';
-        if (!written) putBack(path, existed, before); // IndexedDB still has the old file
-    }
-    if (written) return true;
+    if (!iniWrite(path.c_str(), section, key, value, iniFailure, int(sizeof iniFailure)) &&
+        !iniFailure[0])
+        std::snprintf(iniFailure, sizeof iniFailure, "not written");
+    pageSaveRecords(iniFailure, reason, int(sizeof reason));
+    if (!reason[0]) return true;
     std::fprintf(stderr, "%s: %s\n", path.c_str(), reason);
     if (failure && failureCapacity > 0)
         std::snprintf(failure, size_t(failureCapacity), "%s: %s", path.c_str(), reason);

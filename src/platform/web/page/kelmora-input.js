@@ -1,14 +1,19 @@
 // The page's input side of the browser backend: the menu bar built from the core's
 // table, keys and mouse turned into the messages Windows would send, and message
 // boxes. Events go to the backend's queue (kelmora-page.js, loaded before this).
-//   menu bar · keys and mouse · boxes
+//   menu bar · keys and mouse · soft keyboards · boxes
 // Implements: the bar's drop-downs (opened only once the backend has delivered
 // MsgInitMenuPopup, so the greying is already right), '&' mnemonics as underlined
 // letters with Alt+letter, arrows, Return and Esc in an open drop-down; WM_CHAR's
 // codes (Enter 13, Esc 27, Ctrl+A 1, non-ASCII as CP932 bytes); the buttons'
 // messages; a modal <dialog> per box, Return for its default button, Esc for No.
-// Cannot: turn an input method off (no text field ever has the focus, so keys come
-// raw), nor catch keys the browser keeps (Alt+F4, Ctrl+W).
+// With an input method on, keys come as "Process" (229): the character is taken from
+// the physical key (letters, digits, - , . / and the space) as a US or JIS keyboard
+// has it, and a line under the window asks for direct input, since the rest (Shift
+// with a digit, other signs) differs between layouts and is not sent.
+// A tap (touch) on the window focuses a text field over it, so a phone's soft keyboard
+// comes up; the characters it adds are sent as keys.
+// Cannot: turn an input method off, nor catch keys the browser keeps (Alt+F4, Ctrl+W).
 // Depends on: a browser with <dialog> and TextDecoder's shift_jis; kelmora-page.js.
 "use strict";
 
@@ -180,8 +185,30 @@ Object.assign(kelmoraPage, (() => {
         }
         return cp932.get(character) || [];
     }
+    // The key's character where every layout an input method runs on agrees.
+    const sameOnEveryLayout = { Minus: "-", Comma: ",", Period: ".", Slash: "/", Space: " " };
+    const namedKeys = { Enter: 13, NumpadEnter: 13, Escape: 27, Backspace: 8, Tab: 9 };
+    // (A soft keyboard names no key: its text comes as input events, see below.)
+    function physicalCodes(event) {
+        const code = event.code || "";
+        if (!code) return [];
+        imeNote();
+        if (code in namedKeys) return [namedKeys[code]];
+        if (event.ctrlKey || event.altKey) return [];
+        const letter = /^Key([A-Z])$/.exec(code);
+        if (letter) return [(event.shiftKey ? letter[1] : letter[1].toLowerCase()).charCodeAt(0)];
+        const digit = /^(?:Digit|Numpad)(\d)$/.exec(code);
+        if (digit && !(event.shiftKey && code.startsWith("Digit"))) return [digit[1].charCodeAt(0)];
+        if (code in sameOnEveryLayout && !event.shiftKey) return [sameOnEveryLayout[code].charCodeAt(0)];
+        return [];
+    }
+    function imeNote() {
+        const note = $("ime-note");
+        if (note) note.hidden = false;
+    }
     function charCodes(event) {
-        if (event.isComposing || event.keyCode === 229) return [];
+        if (event.key === "Process" || event.keyCode === 229) return physicalCodes(event);
+        if (event.isComposing) return [];
         switch (event.key) {
             case "Enter": return [13];
             case "Escape": return [27];
@@ -195,9 +222,12 @@ Object.assign(kelmoraPage, (() => {
             return key === "[" ? [27] : [];
         }
         if ([...key].length !== 1) return []; // a named key: Delete, arrows, F1...
-        const code = key.codePointAt(0);
+        return characterCodes(key);
+    }
+    function characterCodes(character) {
+        const code = character.codePointAt(0);
         if (code < 0x80) return code === 127 ? [] : [code];
-        return cp932Bytes(key);
+        return cp932Bytes(character);
     }
     const overlay = () => boxes.size > 0 || page.over();
 
@@ -217,9 +247,12 @@ Object.assign(kelmoraPage, (() => {
         const flags = 1 | (event.repeat ? 1 << 30 : 0);
         for (const code of codes) post(MsgChar, code, flags);
     }
+    let touched = false; // the press that comes is a finger's
     function onMouseDown(event) {
         unlockAudio();
-        $("client").focus();
+        $(touched ? "soft-keys" : "client").focus({ preventScroll: true });
+        if (touched) event.preventDefault(); // else the press focuses the canvas after all
+        touched = false;
         if (openPosition >= 0) return closeMenu(); // the click only closes the menu
         if (overlay() || event.button === 1) return;
         const x = Math.floor(event.offsetX), y = Math.floor(event.offsetY);
@@ -227,6 +260,21 @@ Object.assign(kelmoraPage, (() => {
         const keys = (buttons & 1 ? 1 : 0) | (buttons & 2 ? 2 : 0) | (buttons & 4 ? 0x10 : 0) |
             (event.shiftKey ? 4 : 0) | (event.ctrlKey ? 8 : 0);
         post(event.button === 2 ? MsgRButtonDown : MsgLButtonDown, keys, ((y & 0xffff) << 16) | (x & 0xffff));
+    }
+
+    // ---- Soft keyboards: what they add to the field over the window, as keys ----
+    // Only additions count (an input method's rewrites of its own text do not); the
+    // field is emptied whenever no composition is under way. Enter and the hardware
+    // keys come as keydown, handled above.
+    let softText = "";
+    function onSoftInput(event) {
+        const field = $("soft-keys"), now = field.value;
+        let common = 0;
+        while (common < softText.length && common < now.length && softText[common] === now[common]) ++common;
+        if (!overlay() && page.running())
+            for (const character of now.slice(common)) for (const code of characterCodes(character)) post(MsgChar, code, 1);
+        softText = now;
+        if (!event.isComposing) field.value = softText = "";
     }
 
     // ---- Message boxes: a modal <dialog>, answered by its buttons, Return or Esc ----
@@ -293,6 +341,9 @@ Object.assign(kelmoraPage, (() => {
             onMouseDown(event);
         });
         $("client").addEventListener("contextmenu", (event) => event.preventDefault());
+        $("client").addEventListener("pointerdown", (event) => (touched = event.pointerType === "touch"));
+        $("soft-keys").addEventListener("input", onSoftInput);
+        $("soft-keys").addEventListener("compositionend", () => ($("soft-keys").value = softText = ""));
         $("caption-close").addEventListener("click", () => {
             if (!overlay()) post(MsgClose, 0, 0);
         });

@@ -1,14 +1,15 @@
 // The page's side of the browser backend: what the C++ backend (src/platform/web)
 // asks of the browser, and the browser's events queued for its message loop.
 //   start-up · event queue and waiting · window and canvas · painting · fonts and
-//   pictures · sound · lock · records · ended page
-// (The menu bar, keys, mouse and boxes are kelmora-input.js, loaded next.)
+//   pictures · sound · program path · ended page
+// (The records and the guard are kelmora-store.js, loaded first; the menu bar, keys,
+// mouse and boxes are kelmora-input.js, loaded next.)
 // Implements: the canvas (the retained picture, at the device's pixel ratio), CP932
-// texts through TextDecoder('shift_jis'), WebAudio's beep, the Web Lock, the records
-// in IndexedDB (emscripten's IDBFS), and the page shown once the game has ended.
-// Cannot: ask before the tab closes (the browser's own question stands in), or
-// take the lock in a page served over plain HTTP from another host than localhost
-// (browsers keep Web Locks for secure pages; the game then runs unguarded).
+// texts through TextDecoder('shift_jis'), WebAudio's beep, and the page shown once
+// the game has ended (saying whether the records were saved).
+// Cannot: ask before the tab closes (the browser's own question stands in), or run
+// from a file opened from disk (browsers fetch nothing there): the page says how to
+// start it instead.
 // Depends on: a browser with canvas 2D, FontFace, TextDecoder's shift_jis, and the
 // emscripten module kelmora-typing.js loaded after this script and kelmora-input.js.
 "use strict";
@@ -27,7 +28,6 @@ const kelmoraPage = (() => {
     const pictureNames = ["TOP", "GAME", "HISCORE"];
     const pictures = new Map(); // name -> {id, width, height, image}
     const pictureById = [null];
-    let recordsLoadError = "";
 
     let fontMetrics = {}; // face -> Windows ascent and descent per em (fonts/metrics.json)
     async function loadFont(family, file) {
@@ -65,24 +65,10 @@ const kelmoraPage = (() => {
     }
     const loadPictures = (scale) => Promise.all(pictureNames.map((name) => loadPicture(name, scale)));
 
-    function loadRecords() {
-        FS.mkdir("/records");
-        FS.mount(IDBFS, {}, "/records");
-        return new Promise((resolve) =>
-            FS.syncfs(true, (error) => {
-                if (error) {
-                    recordsLoadError = String(error.message || error);
-                    console.error(`kelmora-typing: records not loaded: ${recordsLoadError}`);
-                }
-                resolve();
-            }),
-        );
-    }
-
     function start() {
         addRunDependency("kelmora-start");
         Promise.all([
-            loadRecords(),
+            kelmoraStore.load(),
             loadFont("KelmoraGothic", "kelmora-gothic.woff"),
             loadFont("KelmoraMincho", "kelmora-mincho.woff"),
             fetch("fonts/metrics.json").then((r) => r.json()).then((m) => (fontMetrics = m)).catch(() => {}),
@@ -173,7 +159,25 @@ const kelmoraPage = (() => {
     function showWindow() {
         $("loading").hidden = true;
         $("frame").hidden = false;
+        fitWindow();
         canvas.focus();
+    }
+    // A viewport narrower or lower than the window (a phone, a small window): the
+    // whole window scaled down to fit, its layout box shrunk alike so it stays
+    // centred; where it fits, pixel for pixel.
+    function fitWindow() {
+        const frame = $("frame");
+        if (frame.hidden) return;
+        frame.style.transform = frame.style.marginRight = frame.style.marginBottom = "";
+        const width = frame.offsetWidth, height = frame.offsetHeight;
+        // The layout viewport's size (a phone's innerWidth grows when it zooms out).
+        const view = document.documentElement;
+        const scale = Math.min(1, view.clientWidth / width, view.clientHeight / height);
+        if (scale >= 1) return;
+        frame.style.transformOrigin = "0 0";
+        frame.style.transform = `scale(${scale})`;
+        frame.style.marginRight = `${width * scale - width}px`;
+        frame.style.marginBottom = `${height * scale - height}px`;
     }
     function destroyWindow() {
         kelmoraPage.closeMenu();
@@ -184,16 +188,27 @@ const kelmoraPage = (() => {
     // ---- Painting: layout pixels, clipped to the paint's rectangles ----
     const css = (c) => `rgb(${c & 255},${(c >> 8) & 255},${(c >> 16) & 255})`;
 
+    // Layout edges moved out to whole device pixels. At a fractional ratio (1.5) an
+    // edge falls inside a device pixel, which a clip, a fill or a copy would cover in
+    // part, blending what was there (the erase's black) into a seam. At whole ratios
+    // every edge is a device pixel's already.
+    const down = (v, scale) => Math.floor(v * scale + 1e-6) / scale;
+    const up = (v, scale) => Math.ceil(v * scale - 1e-6) / scale;
+    function outward(x0, y0, x1, y1) {
+        const sx = canvas.width / clientWidth, sy = canvas.height / clientHeight;
+        const left = down(x0, sx), top = down(y0, sy);
+        return [left, top, up(x1, sx) - left, up(y1, sy) - top];
+    }
     function beginPaint(rects, erase) {
         ctx.save();
         ctx.beginPath();
-        for (let i = 0; i < rects.length; i += 4)
-            ctx.rect(rects[i], rects[i + 1], rects[i + 2] - rects[i], rects[i + 3] - rects[i + 1]);
+        const boxes = [];
+        for (let i = 0; i < rects.length; i += 4) boxes.push(outward(rects[i], rects[i + 1], rects[i + 2], rects[i + 3]));
+        for (const box of boxes) ctx.rect(...box);
         ctx.clip();
         if (erase) {
             ctx.fillStyle = "#000";
-            for (let i = 0; i < rects.length; i += 4)
-                ctx.fillRect(rects[i], rects[i + 1], rects[i + 2] - rects[i], rects[i + 3] - rects[i + 1]);
+            for (const box of boxes) ctx.fillRect(...box);
         }
     }
     function endPaint() {
@@ -210,8 +225,10 @@ const kelmoraPage = (() => {
         if (!picture) return;
         const image = picture.drawings[drawingScale()] || picture.drawings[1] || picture.drawings[2];
         const scale = image.width / picture.width;
+        const [left, top, w, h] = outward(x, y, x + width, y + height);
+        const fromX = srcX + left - x, fromY = srcY + top - y;
         ctx.imageSmoothingEnabled = scale > ratio;
-        ctx.drawImage(image, srcX * scale, srcY * scale, width * scale, height * scale, x, y, width, height);
+        ctx.drawImage(image, fromX * scale, fromY * scale, w * scale, h * scale, left, top, w, h);
         ctx.imageSmoothingEnabled = false;
     }
     // Horizontal and vertical lines as filled rows or columns; others pixel by pixel,
@@ -310,36 +327,10 @@ const kelmoraPage = (() => {
         tone.stop(t + 0.2);
     }
 
-    // ---- The single-instance guard: a Web Lock, held until released or the page goes ----
-    let releaseHeldLock = null;
-    function takeLock(name) {
-        if (!navigator.locks) return Promise.resolve(0);
-        return new Promise((resolve) => {
-            navigator.locks
-                .request(name, { ifAvailable: true }, (lock) => {
-                    if (!lock) return resolve(2);
-                    resolve(1);
-                    return new Promise((release) => (releaseHeldLock = release));
-                })
-                .catch(() => resolve(0));
-        });
-    }
-    function releaseLock() {
-        if (releaseHeldLock) releaseHeldLock();
-        releaseHeldLock = null;
-    }
     // The program's "path": the page's address, its file name filled in.
     function programPath() {
         const path = location.origin + location.pathname;
         return path.endsWith("/") ? `${path}index.html` : path;
-    }
-
-    // ---- Records: IndexedDB gets the file system's state after every write ----
-    function saveRecords() {
-        if (recordsLoadError) return Promise.resolve(`IndexedDB unavailable: ${recordsLoadError}`);
-        return new Promise((resolve) =>
-            FS.syncfs(false, (error) => resolve(error ? `IndexedDB: ${error.message || error}` : "")),
-        );
     }
 
     // ---- The end: the game closed (Esc, Yes) or refused to start (another tab) ----
@@ -350,19 +341,38 @@ const kelmoraPage = (() => {
         $("loading").hidden = true;
         $("frame").hidden = true;
         $(refused ? "ended-refused" : "ended-closed").hidden = false;
+        if (!refused && !kelmoraStore.saved()) {
+            $("ended-closed").replaceChildren("ゲームを終了しました。記録は保存されていません。", document.createElement("br"),
+                Object.assign(document.createElement("span"), {
+                    lang: "en", textContent: `The game has ended; the records are not saved (${kelmoraStore.lastFailure()}).`,
+                }));
+        }
         $("ended").hidden = false;
         $("restart").focus();
         document.body.dataset.exitCode = String(exitCode);
     }
 
+    window.addEventListener("resize", fitWindow);
     document.addEventListener("visibilitychange", () => post(PageVisibility, document.hidden ? 1 : 0, 0));
     window.addEventListener("beforeunload", (event) => {
         if (!running) return;
         event.preventDefault(); // the browser asks: leaving loses what was not saved
         event.returnValue = "";
     });
+    // Offline after one visit, through the site's service worker (kelmora-sw.js),
+    // registered once the page has loaded so its fetches do not hold up the start.
+    window.addEventListener("load", () => {
+        if (navigator.serviceWorker && /^https?:$/.test(location.protocol))
+            navigator.serviceWorker.register("kelmora-sw.js").catch((error) =>
+                console.warn(`kelmora-typing: no offline play (${error})`));
+    });
     window.addEventListener("DOMContentLoaded", () => {
         $("restart").addEventListener("click", () => location.reload());
+        // Opened from disk the game cannot load: say at once how to start it.
+        if (location.protocol === "file:") {
+            $("loading").hidden = true;
+            $("from-disk").hidden = false;
+        }
     });
 
     return {
@@ -374,7 +384,7 @@ const kelmoraPage = (() => {
         },
         createWindow, showWindow, destroyWindow,
         beginPaint, endPaint, fill, copy, line, text, createFont, picture,
-        beep, takeLock, releaseLock, programPath, saveRecords, ended,
+        beep, programPath, ended,
         // For kelmora-input.js:
         decoder, post, wake, unlockAudio, running: () => running, over: () => over,
     };
