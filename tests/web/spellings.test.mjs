@@ -5,7 +5,7 @@
 // game draws known phrases; the rest of the two minutes pass on the virtual clock.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, waitFor, client } from "./lib.mjs";
+import { serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, waitFor, client, firefox } from "./lib.mjs";
 
 const site = process.env.KELMORA_SITE;
 const orange = [255, 150, 0], blue = [0, 0, 255], red = [255, 0, 0];
@@ -63,12 +63,16 @@ test("the spellings setting on, a game in Hepburn, still on after a reload", { t
         }
         assert.ok(echo > 0, "the Hepburn keys showed no blue echo");
 
-        const cdp = await page.createCDPSession();
-        await cdp.send("Emulation.setVirtualTimePolicy", { policy: "advance" });
-        await waitFor("the red TimeOver", 20, async () => countColour(await canvasPixels(page), rcTimeOver, red, game) >= 100);
-        await page.keyboard.press("Enter");
-        const hiscore = picture("hiscore");
-        await waitFor("the records screen", 20, async () => differing(await canvasPixels(page), hiscore, [0, 60, client.width, 330], true) === 0);
+        // The rest of the two minutes in virtual time: Chromium's DevTools only (in
+        // Firefox the game itself is played to its end by the game test).
+        if (!firefox) {
+            const cdp = await page.createCDPSession();
+            await cdp.send("Emulation.setVirtualTimePolicy", { policy: "advance" });
+            await waitFor("the red TimeOver", 20, async () => countColour(await canvasPixels(page), rcTimeOver, red, game) >= 100);
+            await page.keyboard.press("Enter");
+            const hiscore = picture("hiscore");
+            await waitFor("the records screen", 20, async () => differing(await canvasPixels(page), hiscore, [0, 60, client.width, 330], true) === 0);
+        }
 
         await page.reload();
         await title();
