@@ -194,19 +194,25 @@ void beginSpelling() {
 bool takeSpelledKey(char key) {
     if (spellingFinished() || game.echoLength + 2 >= int(sizeof game.echoText)) return false;
     int from = game.echoLength - game.unitKeys; // where the unit being typed starts
-    if (!takeIntoUnit(key)) {
-        // The keys so far are a whole single-letter spelling that this key completes.
-        int u = game.unitAt;
-        int row = game.unitRow[u];
-        if (game.unitKeys != 1 || u + 1 >= game.unitCount) return false;
-        char typed = game.echoText[game.echoLength - 1];
-        char nextLead[4] = {};
-        bool whole = isSyllabicN(row) && typed == 'N' && endsSingleN(key);
-        if (isSmallTsu(row)) whole = followsTsu(u, typed, key, nextLead);
-        if (!whole || fitUnit(u + 1, nextLead, &key, 1) == FitNone) return false;
-        leaveUnit(nextLead);
-        if (!takeIntoUnit(key)) return false; // cannot happen: checked just above
+    // The key the prompt shows, taken into its unit, leaves the prompt as it is: the
+    // spelling shown stays the first that starts with the unit's keys, and a unit left
+    // whole hands over to the next one in the table's spelling, as shown already.
+    bool shown = key == game.promptText[game.echoLength];
+    if (takeIntoUnit(key)) {
+        game.promptChanged = !shown && writePrompt(from);
+        return true;
     }
+    // Else the keys so far are a whole single-letter spelling that this key completes.
+    int u = game.unitAt;
+    int row = game.unitRow[u];
+    if (game.unitKeys != 1 || u + 1 >= game.unitCount) return false;
+    char typed = game.echoText[game.echoLength - 1];
+    char nextLead[4] = {};
+    bool whole = isSyllabicN(row) && typed == 'N' && endsSingleN(key);
+    if (isSmallTsu(row)) whole = followsTsu(u, typed, key, nextLead);
+    if (!whole || fitUnit(u + 1, nextLead, &key, 1) == FitNone) return false;
+    leaveUnit(nextLead);
+    if (!takeIntoUnit(key)) return false; // cannot happen: checked just above
     game.promptChanged = writePrompt(from);
     return true;
 }
