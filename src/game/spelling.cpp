@@ -181,7 +181,13 @@ void beginSpelling() {
     game.unitLead[0] = '\0';
     game.echoLength = 0;
     game.echoText[0] = '\0';
-    writePrompt(0);
+    // Untyped, every unit shows the table's spelling: the prompt is the romaji itself,
+    // or empty when some part of it is no unit's spelling.
+    static_assert(sizeof game.promptText > sizeof game.romajiText);
+    if (count < 0)
+        game.promptText[0] = '\0';
+    else
+        std::memcpy(game.promptText, game.romajiText, sizeof game.romajiText);
 }
 
 bool takeSpelledKey(char key) {
