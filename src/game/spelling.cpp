@@ -25,14 +25,9 @@ bool isMarkOrDigit(char c) {
     return std::strchr("!%,-.?", c) || (c >= '0' && c <= '9');
 }
 
-// A consonant that a small っ doubles: not a vowel, not N.
-bool doubles(char c) {
-    return c >= 'A' && c <= 'Z' && !std::strchr("AIUEON", c);
-}
-
 // ん as a single N: the next key is a consonant other than N and Y, a mark or a digit.
 bool endsSingleN(char next) {
-    return isMarkOrDigit(next) || (doubles(next) && next != 'Y');
+    return isMarkOrDigit(next) || (doublesForTsu(next) && next != 'Y');
 }
 
 // Some spelling of unit u starts with lead and with keys[0..n).
@@ -53,7 +48,7 @@ bool unitStartsWith(int u, const char* lead, const char* keys, size_t n) {
 // next key is next: c doubled (KKA), or CH after a T (TCHI). Then lead (3 bytes) is
 // what the next unit's spelling has to start with.
 bool followsTsu(int u, char c, char next, char* lead) {
-    if (!doubles(c)) return false;
+    if (!doublesForTsu(c)) return false;
     if (next == c) {
         lead[0] = c;
         lead[1] = '\0';
@@ -73,9 +68,9 @@ bool leadAfterTsu(int u, char c, char* lead) {
 
 enum Fit { FitNone, FitPart, FitWhole };
 
-// How keys[0..n) fit unit u whose spelling starts with lead: the start of a longer
-// spelling, a whole one, or none.
-Fit fitUnit(int u, const char* lead, const char* keys, size_t n) {
+// How the keys typed into unit u (typed[0..n)) and then key fit it, whose spelling
+// starts with lead: the start of a longer spelling, a whole one, or none.
+Fit fitUnit(int u, const char* lead, const char* typed, size_t n, char key) {
     int row = game.unitRow[u];
     size_t leadLength = lead[0] ? (lead[1] ? 2 : 1) : 0; // at most CH
     Fit fit = FitNone;
@@ -83,14 +78,14 @@ Fit fitUnit(int u, const char* lead, const char* keys, size_t n) {
     const char* const* spellings = spellingsOf(row, &count);
     for (int i = 0; i < count; ++i) {
         const char* s = spellings[i];
-        if (!startsWith(s, lead, leadLength) || !startsWith(s, keys, n)) continue;
-        if (s[n] != '\0') return FitPart;
+        if (!startsWith(s, lead, leadLength) || !startsWith(s, typed, n) || s[n] != key) continue;
+        // s[n] is key, not the end: the keys a unit keeps are never a whole spelling.
+        if (s[n + 1] != '\0') return FitPart;
         fit = FitWhole;
     }
     // っ as one consonant: waits for the next key.
     char after[3];
-    if (fit == FitNone && n == 1 && isSmallTsu(row) && leadAfterTsu(u, keys[0], after))
-        return FitPart;
+    if (fit == FitNone && n == 0 && isSmallTsu(row) && leadAfterTsu(u, key, after)) return FitPart;
     return fit;
 }
 
@@ -167,10 +162,8 @@ bool writePrompt(int from) {
 // Takes key into the current unit; false when no spelling of it goes on with key.
 bool takeIntoUnit(char key) {
     size_t n = size_t(game.unitKeys);
-    char keys[16];
-    std::memcpy(keys, game.echoText + game.echoLength - n, n);
-    keys[n] = key;
-    Fit fit = fitUnit(game.unitAt, game.unitLead, keys, n + 1);
+    const char* typed = game.echoText + game.echoLength - n;
+    Fit fit = fitUnit(game.unitAt, game.unitLead, typed, n, key);
     if (fit == FitNone) return false;
     append(key);
     game.unitKeys += 1;
@@ -188,25 +181,37 @@ void beginSpelling() {
     game.unitLead[0] = '\0';
     game.echoLength = 0;
     game.echoText[0] = '\0';
-    writePrompt(0);
+    // Untyped, every unit shows the table's spelling: the prompt is the romaji itself,
+    // or empty when some part of it is no unit's spelling.
+    static_assert(sizeof game.promptText > sizeof game.romajiText);
+    if (count < 0)
+        game.promptText[0] = '\0';
+    else
+        std::memcpy(game.promptText, game.romajiText, sizeof game.romajiText);
 }
 
 bool takeSpelledKey(char key) {
     if (spellingFinished() || game.echoLength + 2 >= int(sizeof game.echoText)) return false;
     int from = game.echoLength - game.unitKeys; // where the unit being typed starts
-    if (!takeIntoUnit(key)) {
-        // The keys so far are a whole single-letter spelling that this key completes.
-        int u = game.unitAt;
-        int row = game.unitRow[u];
-        if (game.unitKeys != 1 || u + 1 >= game.unitCount) return false;
-        char typed = game.echoText[game.echoLength - 1];
-        char nextLead[4] = {};
-        bool whole = isSyllabicN(row) && typed == 'N' && endsSingleN(key);
-        if (isSmallTsu(row)) whole = followsTsu(u, typed, key, nextLead);
-        if (!whole || fitUnit(u + 1, nextLead, &key, 1) == FitNone) return false;
-        leaveUnit(nextLead);
-        if (!takeIntoUnit(key)) return false; // cannot happen: checked just above
+    // The key the prompt shows, taken into its unit, leaves the prompt as it is: the
+    // spelling shown stays the first that starts with the unit's keys, and a unit left
+    // whole hands over to the next one in the table's spelling, as shown already.
+    bool shown = key == game.promptText[game.echoLength];
+    if (takeIntoUnit(key)) {
+        game.promptChanged = !shown && writePrompt(from);
+        return true;
     }
+    // Else the keys so far are a whole single-letter spelling that this key completes.
+    int u = game.unitAt;
+    int row = game.unitRow[u];
+    if (game.unitKeys != 1 || u + 1 >= game.unitCount) return false;
+    char typed = game.echoText[game.echoLength - 1];
+    char nextLead[4] = {};
+    bool whole = isSyllabicN(row) && typed == 'N' && endsSingleN(key);
+    if (isSmallTsu(row)) whole = followsTsu(u, typed, key, nextLead);
+    if (!whole || fitUnit(u + 1, nextLead, "", 0, key) == FitNone) return false;
+    leaveUnit(nextLead);
+    if (!takeIntoUnit(key)) return false; // cannot happen: checked just above
     game.promptChanged = writePrompt(from);
     return true;
 }

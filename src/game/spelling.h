@@ -19,6 +19,12 @@ const char* const* spellingsOf(int row, int* count);
 bool isSyllabicN(int row);
 bool isSmallTsu(int row);
 
+// A consonant that a small っ doubles: a capital letter, not a vowel, not N.
+inline bool doublesForTsu(char c) {
+    bool vowelOrN = c == 'A' || c == 'I' || c == 'U' || c == 'E' || c == 'O' || c == 'N';
+    return c >= 'A' && c <= 'Z' && !vowelOrN;
+}
+
 // Reads romaji (the table's conventions) into units: rows[i] is the row of unit i,
 // breaks[i] is 1 when a line break follows it and ends[i] the offset in romaji just
 // after its letters. Returns the number of units, or -1 when some part of the romaji

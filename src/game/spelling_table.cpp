@@ -196,14 +196,21 @@ constexpr int rowSpellingCapacity = 24;
 struct FlatRow {
     const char* text[rowSpellingCapacity];
     int count;
-    size_t firstLength; // of the table's spelling, for reading
+};
+
+// A table spelling to read a phrase by, kept whole beside its row: reading a phrase
+// then goes through one short list for its letter, not through the rows.
+struct Reading {
+    char text[4];   // the table's spelling (at most three letters), NUL-padded
+    uint8_t length; // its letters
+    uint8_t row;
 };
 
 struct Flat {
     FlatRow rows[rowCount];
     char pool[8192];
     int used;
-    int byFirst[128][16]; // rows whose first spelling starts with the letter, longest first
+    Reading byFirst[128][16]; // the table's spellings by first letter, longest first
     int byFirstCount[128];
 };
 
@@ -248,18 +255,20 @@ Flat build() {
                 flat.rows[r].text[flat.rows[r].count++] = keep(flat, base.text[b], small.text[s]);
     }
     for (int r = 0; r < rowCount; ++r) {
-        flat.rows[r].firstLength = std::strlen(flat.rows[r].text[0]);
         if (table[r].kind == KindSmallTsu) continue; // read from a doubled consonant
-        auto first = uint8_t(flat.rows[r].text[0][0]);
+        Reading reading{};
+        reading.length = uint8_t(std::strlen(flat.rows[r].text[0]));
+        std::memcpy(reading.text, flat.rows[r].text[0], reading.length);
+        reading.row = uint8_t(r);
+        auto first = uint8_t(reading.text[0]);
         int& n = flat.byFirstCount[first];
         int at = n++;
         // Longest first, so reading takes "SYA" before "SA" would ever be tried.
-        while (at > 0 &&
-               flat.rows[flat.byFirst[first][at - 1]].firstLength < flat.rows[r].firstLength) {
+        while (at > 0 && flat.byFirst[first][at - 1].length < reading.length) {
             flat.byFirst[first][at] = flat.byFirst[first][at - 1];
             --at;
         }
-        flat.byFirst[first][at] = r;
+        flat.byFirst[first][at] = reading;
     }
     return flat;
 }
@@ -271,18 +280,12 @@ const Flat& flat() {
     return built;
 }
 
-// strncmp for the few letters of a spelling, without the call.
-bool startsWith(const char* text, const char* start, size_t length) {
-    for (size_t i = 0; i < length; ++i) {
-        if (text[i] != start[i]) return false;
-        if (text[i] == '\0') return true;
-    }
+// Whether text goes on with the reading's letters after its first (which the list
+// it is in already matched). A phrase's NUL ends the comparison as a mismatch.
+bool readsAs(const char* text, const Reading& reading) {
+    for (int i = 1; i < reading.length; ++i)
+        if (text[i] != reading.text[i]) return false;
     return true;
-}
-
-// A consonant the table doubles for small っ: a letter, not a vowel, not N.
-bool doubles(char c) {
-    return c >= 'A' && c <= 'Z' && !std::strchr("AIUEON", c);
 }
 
 } // namespace
@@ -325,7 +328,7 @@ int readUnits(const char* romaji, uint8_t* rows, uint8_t* breaks, uint8_t* ends)
         if (count == unitCapacity) return -1;
         breaks[count] = 0;
         const char* next = p[1] == '\n' ? p + 2 : p + 1;
-        if (doubles(*p) && *next == *p) {
+        if (doublesForTsu(*p) && *next == *p) {
             static const int smallTsu = rowOf(f, "LTU");
             rows[count] = uint8_t(smallTsu);
             ends[count++] = uint8_t(p + 1 - romaji);
@@ -333,14 +336,13 @@ int readUnits(const char* romaji, uint8_t* rows, uint8_t* breaks, uint8_t* ends)
             continue;
         }
         auto first = uint8_t(*p);
-        int found = -1;
-        for (int i = 0; first < 128 && i < f.byFirstCount[first] && found < 0; ++i) {
-            int r = f.byFirst[first][i];
-            if (startsWith(p, f.rows[r].text[0], f.rows[r].firstLength)) found = r;
-        }
-        if (found < 0) return -1;
-        rows[count] = uint8_t(found);
-        p += f.rows[found].firstLength;
+        if (first >= 128) return -1;
+        const Reading* found = nullptr;
+        for (int i = 0; i < f.byFirstCount[first] && !found; ++i)
+            if (readsAs(p, f.byFirst[first][i])) found = &f.byFirst[first][i];
+        if (!found) return -1;
+        rows[count] = found->row;
+        p += found->length;
         ends[count++] = uint8_t(p - romaji);
     }
     return count;
