@@ -63,6 +63,8 @@ const WriteCase writeCases[] = {
     {"a trailing tab is quoted", "", "s", "k", "a\t", systemLines("[s]\nk=\"a\t\"\n")},
     {"blanks on both sides are quoted", "", "s", "k", " a ", systemLines("[s]\nk=\" a \"\n")},
     {"a quoted value keeps its quotes", "", "s", "k", "\"q\"", systemLines("[s]\nk=\"\"q\"\"\n")},
+    {"a single-quoted value keeps its quotes", "", "s", "k", "'q'",
+     systemLines("[s]\nk=\"'q'\"\n")},
     {"high bytes written as they are", "", "\x83\x41", "k", "\x82\xa0",
      systemLines("[\x83\x41]\nk=\x82\xa0\n")},
 };
@@ -183,6 +185,31 @@ TEST_F(IniWrite, WritesThroughASymbolicLink) {
     ASSERT_TRUE(iniWrite(at("link.ini").c_str(), "s", "k", "2", error, sizeof error)) << error;
     EXPECT_TRUE(std::filesystem::is_symlink(at("link.ini")));
     EXPECT_EQ(readBytes(at("real.ini")), "[s]\nk=2\n");
+}
+
+// A link to a file not there yet (a records file moved, say) makes that file; a link
+// into a folder that is missing (a drive not mounted) is left as it is, and the write
+// fails. Either way the link stays a link.
+TEST_F(IniWrite, ADanglingSymbolicLinkIsNeverReplaced) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
+    std::filesystem::create_directory(at("saves"));
+    std::filesystem::create_symlink("saves/real.ini", at("near.ini"));
+    std::filesystem::create_symlink("near.ini", at("chain.ini"));
+    std::filesystem::create_symlink(at("gone/real.ini"), at("far.ini"));
+    char error[128] = "";
+    ASSERT_TRUE(iniWrite(at("chain.ini").c_str(), "s", "k", "2", error, sizeof error)) << error;
+    EXPECT_EQ(readBytes(at("saves/real.ini")), "[s]\nk=2\n");
+    EXPECT_EQ(readValue(at("chain.ini"), "s", "k"), "2");
+
+    EXPECT_FALSE(iniWrite(at("far.ini").c_str(), "s", "k", "2", error, sizeof error));
+    EXPECT_STRNE(error, "");
+    EXPECT_FALSE(std::filesystem::exists(at("gone")));
+    for (const char* link : {"near.ini", "chain.ini", "far.ini"})
+        EXPECT_TRUE(std::filesystem::is_symlink(at(link))) << link;
+    EXPECT_EQ(namesIn(dir),
+              (std::vector<std::string>{"chain.ini", "far.ini", "near.ini", "saves"}));
 }
 
 // Names and values that could not be read back as written are refused.

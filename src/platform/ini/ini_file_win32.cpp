@@ -75,11 +75,18 @@ HANDLE createTemp(const std::wstring& target, std::wstring* temp) {
         HANDLE file = CreateFileW(temp->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) return file;
-        // A folder of that name gives "access denied": try another name.
         DWORD code = GetLastError();
-        if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS &&
-            code != ERROR_ACCESS_DENIED)
+        // A folder of that name gives "access denied" too: then try another name, but
+        // a folder that may not be written is the reason itself.
+        if (code == ERROR_ACCESS_DENIED) {
+            DWORD attributes = GetFileAttributesW(temp->c_str());
+            bool folderInTheWay =
+                attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+            SetLastError(code);
+            if (!folderInTheWay) return INVALID_HANDLE_VALUE;
+        } else if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) {
             return INVALID_HANDLE_VALUE;
+        }
     }
     SetLastError(ERROR_FILE_EXISTS);
     return INVALID_HANDLE_VALUE;
