@@ -187,12 +187,22 @@ TEST_F(IniWrite, WritesThroughASymbolicLink) {
     EXPECT_EQ(readBytes(at("real.ini")), "[s]\nk=2\n");
 }
 
+const char* const danglingWords = "a symbolic link that leads nowhere stands there; left as it is";
+
 // A link to a file not there yet (a records file moved, say) makes that file; a link
 // into a folder that is missing (a drive not mounted) is left as it is, and the write
-// fails. Either way the link stays a link.
+// fails. Either way the link stays a link. Wine shows a Unix link that leads nowhere
+// as no file at all: tests/win32/dangling_link.sh makes one, and checks it is still
+// there afterwards.
 TEST_F(IniWrite, ADanglingSymbolicLinkIsNeverReplaced) {
 #ifdef _WIN32
-    GTEST_SKIP() << "symbolic links need privileges on Windows";
+    const char* made = std::getenv("KELMORA_DANGLING_LINK");
+    if (!made) GTEST_SKIP() << "needs a link that leads nowhere (dangling_link.sh)";
+    char failure[128] = "";
+    EXPECT_EQ(readValue(made, "s", "k"), "Nothing");
+    EXPECT_FALSE(iniWrite(made, "s", "k", "2", failure, sizeof failure));
+    EXPECT_STREQ(failure, danglingWords);
+    return;
 #endif
     std::filesystem::create_directory(at("saves"));
     std::filesystem::create_symlink("saves/real.ini", at("near.ini"));
@@ -204,7 +214,7 @@ TEST_F(IniWrite, ADanglingSymbolicLinkIsNeverReplaced) {
     EXPECT_EQ(readValue(at("chain.ini"), "s", "k"), "2");
 
     EXPECT_FALSE(iniWrite(at("far.ini").c_str(), "s", "k", "2", error, sizeof error));
-    EXPECT_STRNE(error, "");
+    EXPECT_STREQ(error, danglingWords);
     EXPECT_FALSE(std::filesystem::exists(at("gone")));
     for (const char* link : {"near.ini", "chain.ini", "far.ini"})
         EXPECT_TRUE(std::filesystem::is_symlink(at(link))) << link;

@@ -137,6 +137,7 @@ std::error_code iniReplace(const char* path, const std::string_view* parts, size
         return std::make_error_code(std::errc::permission_denied);
     fs::path folder = target.parent_path();
     // A link's missing folder is not made: it may be a drive not mounted yet.
+    if (linked && !folder.empty() && !fs::is_directory(folder, ec)) return iniDanglingLink();
     if (!folder.empty() && !linked) {
         fs::create_directories(folder, ec);
         if (ec) return ec;
