@@ -25,12 +25,15 @@ template <typename Body> std::string standardErrorOf(Body body) {
     SetStdHandle(STD_ERROR_HANDLE, writeEnd);
     body();
     SetStdHandle(STD_ERROR_HANDLE, saved);
-    CloseHandle(writeEnd);
+    // What is in the pipe now, not to its end: a process started meanwhile (Wine's
+    // desktop, at the first window) may hold the write end for good.
     std::string text;
     char chunk[512];
-    DWORD got = 0;
-    while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0)
+    DWORD waiting = 0, got = 0;
+    while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0 &&
+           ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0)
         text.append(chunk, got);
+    CloseHandle(writeEnd);
     CloseHandle(readEnd);
     return text;
 }
