@@ -67,6 +67,9 @@ if(KELMORA_WIXL)
       ${PROJECT_SOURCE_DIR}/res/icon.ico
     COMMENT "Building the players' installer")
   add_custom_target(windows-msi ALL DEPENDS ${KELMORA_MSI})
+  # Both targets hold the zip's rule: packed by windows-zip first, never twice at once
+  # (two packers in one staging folder made a broken zip).
+  add_dependencies(windows-msi windows-zip)
 else()
   message(STATUS "wixl (Debian package wixl) not found: no installer")
 endif()

@@ -4,9 +4,8 @@
 // of the file and of its folder, and rename. Through a symbolic link the file it
 // names is replaced (or made, when the link points to a file not there yet), never
 // the link; a link whose target's folder is missing is left, and the write fails.
-// The file's permission bits are kept. A file
-// without write permission for its owner counts as read-only. Lines of a new file
-// end in LF.
+// The file's permission bits are kept. A file without write permission for its
+// owner counts as read-only. Lines of a new file end in LF.
 //
 // Cannot: write a file whose folder cannot be written. The rename needs the folder,
 // and writing the file in place could leave it torn by a crash; the write is

@@ -10,9 +10,9 @@
 // A symbolic link that leads nowhere is left as it is and the write fails, saying so
 // (Wine hides a Unix one as no file at all: a name that cannot be made tells it).
 // Cannot: follow symbolic links or junctions to replace what they name (a link to a
-// file is replaced by a plain file); replace a file another program holds open without sharing
-// deletion (the write fails and says so); write a file whose folder cannot be
-// written (reported, as on POSIX).
+// file is replaced by a plain file); replace a file another program holds open
+// without sharing deletion (the write fails and says so); write a file whose folder
+// cannot be written (reported, as on POSIX).
 //
 // Depends on: windows.h (kernel32) and std::filesystem.
 #include "ini_file.h"
