@@ -67,6 +67,9 @@ if(KELMORA_WIXL)
       ${PROJECT_SOURCE_DIR}/res/icon.ico
     COMMENT "Building the players' installer")
   add_custom_target(windows-msi ALL DEPENDS ${KELMORA_MSI})
+  # Both targets hold the zip's rule: packed by windows-zip first, never twice at once
+  # (two packers in one staging folder made a broken zip).
+  add_dependencies(windows-msi windows-zip)
 else()
   message(STATUS "wixl (Debian package wixl) not found: no installer")
 endif()
@@ -85,6 +88,14 @@ if(KELMORA_TESTS)
     $<TARGET_FILE:kelmora-win32-input-test>)
   set_tests_properties(windows-e2e.win32_input PROPERTIES LABELS windows-e2e TIMEOUT 120
     RESOURCE_LOCK wine-prefix)
+
+  # A class or window that cannot be made is reported: a plain program.
+  add_executable(kelmora-win32-startup-failure-test tests/win32/startup_failure_test.cpp)
+  target_compile_options(kelmora-win32-startup-failure-test PRIVATE ${KELMORA_WARNINGS})
+  target_link_libraries(kelmora-win32-startup-failure-test PRIVATE ${KELMORA_ON_WIN32})
+  target_link_options(kelmora-win32-startup-failure-test PRIVATE -static)
+  add_test(NAME kelmora-win32-startup-failure-test COMMAND kelmora-win32-startup-failure-test)
+  set_tests_properties(kelmora-win32-startup-failure-test PROPERTIES LABELS windows)
 
   # The faces the game's face names become: a plain program in the check's prefix.
   add_executable(kelmora-win32-fonts-test tests/win32/fonts_test.cpp)

@@ -33,8 +33,12 @@ bool startProgram(int showCommand, int* exitCode) {
         instanceGuard = nullptr;
         return false;
     }
+    // No window means no game: the backend has said why; the code tells it too.
+    *exitCode = 1;
     if (registerMainClass(game.instance) == 0) return false;
-    return createMainWindow(game.instance, showCommand) != 0;
+    if (createMainWindow(game.instance, showCommand) == 0) return false;
+    *exitCode = 0;
+    return true;
 }
 
 int programMain(int showCommand) {

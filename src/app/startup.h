@@ -10,7 +10,8 @@ constexpr int windowHeight = 480;
 
 // programMain, the backends' entry, is declared in the platform contract.
 // The steps of programMain before the message loop: true with the window made and
-// shown, false with *exitCode set (second copy, no class, no window).
+// shown, false with *exitCode set: 0 for a second copy, 1 when no class or no window
+// could be made (the backend has told why).
 bool startProgram(int showCommand, int* exitCode);
 uint16_t registerMainClass(Instance instance);
 int createMainWindow(Instance instance, int showCommand);

@@ -126,11 +126,14 @@ struct WindowClass {
     const MenuEntry* menu; // the menu bar every window of the class gets
     int menuCount;
 };
-// Program start-up (once): record the class. Returns non-zero on success.
+// Program start-up (once): record the class. Returns non-zero on success; on failure
+// the backend reports why where its users can find it (standard error; on Windows
+// also the debugger's output), and the program leaves with a non-zero code.
 uint16_t registerWindowClass(const WindowClass& windowClass);
 // Program start-up (once): make the main window of the registered class, outer size
 // width by height, fixed size, caption, system menu and minimise box only. Sends
-// MsgCreate before it returns. Returns null when no window can be made.
+// MsgCreate before it returns. Returns null when no window can be made, having
+// reported why as registerWindowClass does.
 Window createWindow(const char* className, const char* title, int width, int height);
 // Start-up, after createWindow: show the window as showCommand (a ShowCommand) says;
 // the backend maps it back to its platform's own.

@@ -48,6 +48,34 @@ inline std::vector<std::string> namesInFolder() {
     return names;
 }
 
+// The text a file holds, the plain way: the bytes themselves, or for a UTF-16 file
+// (FF FE or FE FF first) its whole units after the mark as UTF-8, a surrogate
+// without its partner as the three bytes of its own code.
+inline std::string fuzzText(const std::string& bytes, bool* utf16) {
+    bool little = bytes.compare(0, 2, "\xFF\xFE") == 0, big = bytes.compare(0, 2, "\xFE\xFF") == 0;
+    *utf16 = little || big;
+    if (!*utf16) return bytes;
+    std::vector<unsigned> units;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        unsigned a = static_cast<unsigned char>(bytes[i]),
+                 b = static_cast<unsigned char>(bytes[i + 1]);
+        units.push_back(little ? a | b << 8 : a << 8 | b);
+    }
+    std::string text;
+    for (size_t i = 0; i < units.size(); ++i) {
+        unsigned code = units[i];
+        bool high = code >= 0xD800 && code <= 0xDBFF;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
+        int extra = code < 0x80 ? 0 : code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+        static const unsigned char firsts[] = {0x00, 0xC0, 0xE0, 0xF0};
+        text += static_cast<char>(firsts[extra] | (code >> (6 * extra)));
+        for (int k = extra - 1; k >= 0; --k)
+            text += static_cast<char>(0x80 | ((code >> (6 * k)) & 0x3F));
+    }
+    return text;
+}
+
 // Stops the fuzzer with a finding.
 #define FUZZ_CHECK(condition)                                                                      \
     do {                                                                                           \

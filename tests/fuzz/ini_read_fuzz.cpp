@@ -1,5 +1,6 @@
-// Reading a key from any bytes: iniRead agrees with a plain reference reader, and
-// a small buffer gets the start of what a large one gets.
+// Reading a key from any bytes: iniRead agrees with a plain reference reader (of the
+// UTF-8 text, for a UTF-16 file), and a small buffer gets the start of what a large
+// one gets.
 #include "fuzz_files.h"
 
 #include <platform/ini/ini.h>
@@ -71,8 +72,8 @@ std::string reference(std::string_view text, const char* section, const char* ke
         if (!inSection || equals == std::string_view::npos) continue;
         if (folded(trimmed(content.substr(0, equals))) != folded(key)) continue;
         std::string_view value = trimmed(content.substr(equals + 1));
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
+        bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'');
+        if (quoted && value.back() == value.front()) value = value.substr(1, value.size() - 2);
         std::string result(value.substr(0, value.find('\0')));
         return result.substr(0, 255);
     }
@@ -92,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memset(buffer, 'X', sizeof buffer);
         iniRead(fuzzFile().c_str(), query[0], query[1], "Nothing", buffer, sizeof buffer);
         FUZZ_CHECK(std::memchr(buffer, '\0', sizeof buffer) != nullptr);
-        FUZZ_CHECK(buffer == reference(text, query[0], query[1]));
+        bool utf16 = false;
+        FUZZ_CHECK(buffer == reference(fuzzText(text, &utf16), query[0], query[1]));
         char small[4];
         iniRead(fuzzFile().c_str(), query[0], query[1], "Nothing", small, sizeof small);
         FUZZ_CHECK(std::string(buffer).substr(0, 3) == small);

@@ -120,16 +120,69 @@ TEST_F(IniHostile, UnreadableFileIsNeitherReadNorReplaced) {
 #else
     writeBytes(at("f.ini"), "[s]\nk=1\n");
     std::filesystem::permissions(at("f.ini"), std::filesystem::perms::none);
+    if (geteuid() == 0 && chown(at("f.ini").c_str(), 65534, 65534) != 0) GTEST_SKIP();
     int code = runUnprivileged([&] {
         if (readValue(at("f.ini"), "s", "k") != "Nothing") return 1;
         std::string reason;
         if (!writeFails(at("f.ini"), "2", &reason)) return 2;
-        return reason == std::strerror(EACCES) ? 0 : 3;
+        if (reason != std::strerror(EACCES)) return 3;
+        // Readable again (a home folder mounted meanwhile): still not written over.
+        if (chmod(at("f.ini").c_str(), 0644) != 0) return 4;
+        return writeFails(at("f.ini"), "2", &reason) ? 0 : 5;
     });
     if (code == 99) GTEST_SKIP() << "cannot drop root's privileges here";
     EXPECT_EQ(code, 0);
     EXPECT_EQ(readBytes(at("f.ini")), "[s]\nk=1\n");
 #endif
+}
+
+// A file found but not read (a folder in its place as an unmounted share leaves one;
+// on Windows also another program holding it, sharing nothing) must not be written
+// over once it can be: the value the write replaces was never seen. Other keys, and
+// the same key once read, are written as ever.
+TEST_F(IniHostile, AKeyThatCouldNotBeReadIsNotWrittenOver) {
+    struct Blocker {
+        const char* what;
+        std::function<std::function<void()>()> block; // gives what lifts it
+    };
+    std::vector<Blocker> blockers = {
+        {"a folder in its place",
+         [&] {
+             std::filesystem::rename(pathOf(at("f.ini")), pathOf(at("aside")));
+             std::filesystem::create_directory(pathOf(at("f.ini")));
+             return std::function<void()>([&] {
+                 std::filesystem::remove(pathOf(at("f.ini")));
+                 std::filesystem::rename(pathOf(at("aside")), pathOf(at("f.ini")));
+             });
+         }},
+#ifdef _WIN32
+        {"held open sharing nothing",
+         [&] {
+             HANDLE held = CreateFileW(pathOf(at("f.ini")).c_str(), GENERIC_READ, 0, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+             return std::function<void()>([held] { CloseHandle(held); });
+         }},
+#endif
+    };
+    for (const Blocker& blocker : blockers) {
+        SCOPED_TRACE(blocker.what);
+        const std::string before = "[s]\nk=99999\n";
+        writeBytes(at("f.ini"), before);
+        std::function<void()> lift = blocker.block();
+        EXPECT_EQ(readValue(at("f.ini"), "s", "k"), "Nothing");
+        lift();
+        std::string reason;
+        EXPECT_TRUE(writeFails(at("f.ini"), "5", &reason));
+        EXPECT_EQ(reason.rfind("left as it was: it could not be read before (", 0), 0u) << reason;
+        EXPECT_EQ(readBytes(at("f.ini")), before);
+
+        char error[128] = "";
+        EXPECT_TRUE(iniWrite(at("f.ini").c_str(), "s", "j", "1", error, sizeof error)) << error;
+        EXPECT_EQ(readValue(at("f.ini"), "s", "k"), "99999");
+        EXPECT_FALSE(writeFails(at("f.ini"), "5", &reason)) << reason;
+        EXPECT_EQ(readBytes(at("f.ini")), "[s]\nk=5\nj=1\n");
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{"f.ini"});
+    }
 }
 
 // The file could be written in place, but the rename needs the folder: writing in

@@ -63,6 +63,8 @@ const WriteCase writeCases[] = {
     {"a trailing tab is quoted", "", "s", "k", "a\t", systemLines("[s]\nk=\"a\t\"\n")},
     {"blanks on both sides are quoted", "", "s", "k", " a ", systemLines("[s]\nk=\" a \"\n")},
     {"a quoted value keeps its quotes", "", "s", "k", "\"q\"", systemLines("[s]\nk=\"\"q\"\"\n")},
+    {"a single-quoted value keeps its quotes", "", "s", "k", "'q'",
+     systemLines("[s]\nk=\"'q'\"\n")},
     {"high bytes written as they are", "", "\x83\x41", "k", "\x82\xa0",
      systemLines("[\x83\x41]\nk=\x82\xa0\n")},
 };
@@ -183,6 +185,41 @@ TEST_F(IniWrite, WritesThroughASymbolicLink) {
     ASSERT_TRUE(iniWrite(at("link.ini").c_str(), "s", "k", "2", error, sizeof error)) << error;
     EXPECT_TRUE(std::filesystem::is_symlink(at("link.ini")));
     EXPECT_EQ(readBytes(at("real.ini")), "[s]\nk=2\n");
+}
+
+const char* const danglingWords = "a symbolic link that leads nowhere stands there; left as it is";
+
+// A link to a file not there yet (a records file moved, say) makes that file; a link
+// into a folder that is missing (a drive not mounted) is left as it is, and the write
+// fails. Either way the link stays a link. Wine shows a Unix link that leads nowhere
+// as no file at all: tests/win32/dangling_link.sh makes one, and checks it is still
+// there afterwards.
+TEST_F(IniWrite, ADanglingSymbolicLinkIsNeverReplaced) {
+#ifdef _WIN32
+    const char* made = std::getenv("KELMORA_DANGLING_LINK");
+    if (!made) GTEST_SKIP() << "needs a link that leads nowhere (dangling_link.sh)";
+    char failure[128] = "";
+    EXPECT_EQ(readValue(made, "s", "k"), "Nothing");
+    EXPECT_FALSE(iniWrite(made, "s", "k", "2", failure, sizeof failure));
+    EXPECT_STREQ(failure, danglingWords);
+    return;
+#endif
+    std::filesystem::create_directory(at("saves"));
+    std::filesystem::create_symlink("saves/real.ini", at("near.ini"));
+    std::filesystem::create_symlink("near.ini", at("chain.ini"));
+    std::filesystem::create_symlink(at("gone/real.ini"), at("far.ini"));
+    char error[128] = "";
+    ASSERT_TRUE(iniWrite(at("chain.ini").c_str(), "s", "k", "2", error, sizeof error)) << error;
+    EXPECT_EQ(readBytes(at("saves/real.ini")), "[s]\nk=2\n");
+    EXPECT_EQ(readValue(at("chain.ini"), "s", "k"), "2");
+
+    EXPECT_FALSE(iniWrite(at("far.ini").c_str(), "s", "k", "2", error, sizeof error));
+    EXPECT_STREQ(error, danglingWords);
+    EXPECT_FALSE(std::filesystem::exists(at("gone")));
+    for (const char* link : {"near.ini", "chain.ini", "far.ini"})
+        EXPECT_TRUE(std::filesystem::is_symlink(at(link))) << link;
+    EXPECT_EQ(namesIn(dir),
+              (std::vector<std::string>{"chain.ini", "far.ini", "near.ini", "saves"}));
 }
 
 // Names and values that could not be read back as written are refused.

@@ -35,6 +35,20 @@ TEST_F(StartupTest, ASecondCopyReleasesItsGuardAfterTheWarning) {
     EXPECT_NE(std::find(box, calls.end(), "releaseInstanceGuard"), calls.end());
 }
 
+// A start that makes no window must not pass for a normal one: the backend has told
+// why (standard error), and the exit code is not 0. No box, no resources left.
+TEST_F(StartupTest, AStartWithoutAWindowSaysWhyAndLeavesWithOne) {
+    simFailNextWindow();
+    EXPECT_EQ(programMain(0), 1);
+    EXPECT_EQ(simWindow(), nullptr);
+    EXPECT_TRUE(simBoxes().empty());
+    ASSERT_EQ(simErrors().size(), 1u);
+    EXPECT_EQ(simErrors()[0].rfind("cannot make the window", 0), 0u) << simErrors()[0];
+    EXPECT_EQ(simLiveFonts(), 0);
+    const std::vector<std::string>& calls = simCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "releaseInstanceGuard"), 1);
+}
+
 TEST_F(StartupTest, AFileNameTooLongForTheWarningLeavesOnlyTheSentence) {
     SimConfig config;
     config.programPath = "C:\\games\\" + std::string(128, 'x'); // 128 + NUL > 128 bytes

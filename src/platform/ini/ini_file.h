@@ -26,6 +26,22 @@ extern const std::string_view iniNewLine;
 // The reason for a failure in the system's words, as UTF-8.
 std::string iniReason(std::error_code reason);
 
+// The INI code's own reasons, in words of its own.
+enum class IniError { danglingLink = 1 };
+inline const std::error_category& iniCategory() {
+    struct Category : std::error_category {
+        const char* name() const noexcept override { return "ini"; }
+        std::string message(int) const override {
+            return "a symbolic link that leads nowhere stands there; left as it is";
+        }
+    };
+    static const Category category;
+    return category;
+}
+inline std::error_code iniDanglingLink() {
+    return {static_cast<int>(IniError::danglingLink), iniCategory()};
+}
+
 // Temporary files are "<file name>.tmp-" and six letters or digits.
 constexpr std::string_view iniTempMark = ".tmp-";
 constexpr size_t iniTempLetters = 6;

@@ -2,9 +2,10 @@
 //
 // Implements ini_file.h with open/read/write, mkstemp for the temporary file, fsync
 // of the file and of its folder, and rename. Through a symbolic link the file it
-// names is replaced, not the link; the file's permission bits are kept. A file
-// without write permission for its owner counts as read-only. Lines of a new file
-// end in LF.
+// names is replaced (or made, when the link points to a file not there yet), never
+// the link; a link whose target's folder is missing is left, and the write fails.
+// The file's permission bits are kept. A file without write permission for its
+// owner counts as read-only. Lines of a new file end in LF.
 //
 // Cannot: write a file whose folder cannot be written. The rename needs the folder,
 // and writing the file in place could leave it torn by a crash; the write is
@@ -61,6 +62,23 @@ void removeLeftovers(const fs::path& target) {
     }
 }
 
+// The file a chain of symbolic links ends at, whether or not it exists: a link that
+// points nowhere yet is written through, never replaced by a plain file.
+fs::path followLinks(fs::path target, bool* linked, std::error_code& ec) {
+    for (int hop = 0; hop < 40; ++hop) {
+        if (!fs::is_symlink(fs::symlink_status(target, ec))) {
+            ec.clear(); // an absent file is no error here
+            return target;
+        }
+        *linked = true;
+        fs::path next = fs::read_symlink(target, ec);
+        if (ec) return target;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return target;
+}
+
 // The mode a newly made file gets: what open(..., 0666) would give it, but always
 // readable and writable by its owner, or the next write would find it read-only (a
 // mask of 0777, which emscripten reports, would leave it so). Reading the mask sets
@@ -105,12 +123,10 @@ std::error_code iniLoad(const char* path, std::string& text) {
 }
 
 std::error_code iniReplace(const char* path, const std::string_view* parts, size_t count) {
-    fs::path target = path;
     std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        fs::path real = fs::canonical(target, ec);
-        if (!ec) target = real;
-    }
+    bool linked = false;
+    fs::path target = followLinks(path, &linked, ec);
+    if (ec) return ec;
     struct stat old {};
     bool existed = stat(target.c_str(), &old) == 0;
     if (existed && !S_ISREG(old.st_mode))
@@ -119,7 +135,9 @@ std::error_code iniReplace(const char* path, const std::string_view* parts, size
     if (existed && (old.st_mode & S_IWUSR) == 0)
         return std::make_error_code(std::errc::permission_denied);
     fs::path folder = target.parent_path();
-    if (!folder.empty()) {
+    // A link's missing folder is not made: it may be a drive not mounted yet.
+    if (linked && !folder.empty() && !fs::is_directory(folder, ec)) return iniDanglingLink();
+    if (!folder.empty() && !linked) {
         fs::create_directories(folder, ec);
         if (ec) return ec;
     }

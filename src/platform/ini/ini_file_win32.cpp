@@ -7,10 +7,12 @@
 // writing through). A file with the read-only attribute is not replaced. Lines of a
 // new file end in CR LF. Reasons come from FormatMessageW, converted to UTF-8.
 //
-// Cannot: follow symbolic links or junctions to replace what they name (the link
-// itself is replaced); replace a file another program holds open without sharing
-// deletion (the write fails and says so); write a file whose folder cannot be
-// written (reported, as on POSIX).
+// A symbolic link that leads nowhere is left as it is and the write fails, saying so
+// (Wine hides a Unix one as no file at all: a name that cannot be made tells it).
+// Cannot: follow symbolic links or junctions to replace what they name (a link to a
+// file is replaced by a plain file); replace a file another program holds open
+// without sharing deletion (the write fails and says so); write a file whose folder
+// cannot be written (reported, as on POSIX).
 //
 // Depends on: windows.h (kernel32) and std::filesystem.
 #include "ini_file.h"
@@ -75,14 +77,44 @@ HANDLE createTemp(const std::wstring& target, std::wstring* temp) {
         HANDLE file = CreateFileW(temp->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) return file;
-        // A folder of that name gives "access denied": try another name.
         DWORD code = GetLastError();
-        if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS &&
-            code != ERROR_ACCESS_DENIED)
+        // A folder of that name gives "access denied" too: then try another name, but
+        // a folder that may not be written is the reason itself.
+        if (code == ERROR_ACCESS_DENIED) {
+            DWORD attributes = GetFileAttributesW(temp->c_str());
+            bool folderInTheWay =
+                attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+            SetLastError(code);
+            if (!folderInTheWay) return INVALID_HANDLE_VALUE;
+        } else if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) {
             return INVALID_HANDLE_VALUE;
+        }
     }
     SetLastError(ERROR_FILE_EXISTS);
     return INVALID_HANDLE_VALUE;
+}
+
+// Whether a symbolic link (a reparse point) opens as the file it names.
+bool leadsSomewhere(const std::wstring& link) {
+    HANDLE file =
+        CreateFileW(link.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
+// A name that seems free but cannot be made: Wine shows a Unix symbolic link that
+// leads nowhere as no file at all, and the move would put a plain file in its place.
+bool nameTaken(const std::wstring& target) {
+    HANDLE probe = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        return false;
+    }
+    DWORD code = GetLastError();
+    return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
 }
 
 void removeLeftovers(const std::filesystem::path& target) {
@@ -146,6 +178,10 @@ std::error_code iniReplace(const char* path, const std::string_view* parts, size
             return std::make_error_code(std::errc::is_a_directory);
         if (attributes & FILE_ATTRIBUTE_READONLY)
             return {ERROR_ACCESS_DENIED, std::system_category()};
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !leadsSomewhere(target))
+            return iniDanglingLink();
+    } else if (nameTaken(target)) {
+        return iniDanglingLink();
     }
     std::filesystem::path targetPath = target;
     std::error_code ec;

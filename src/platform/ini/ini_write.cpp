@@ -2,7 +2,8 @@
 //
 // The new file is the old text with one edit: the key's value replaced in place,
 // or a key line added after the last line of its section that holds something, or
-// the section added at the end of the file. iniReplace puts it in place atomically.
+// the section added at the end of the file. A UTF-16 file is edited as UTF-8 and
+// written back in UTF-16. iniReplace puts it in place atomically.
 #include "ini.h"
 #include "ini_file.h"
 #include "ini_text.h"
@@ -28,17 +29,21 @@ bool readsBack(std::string_view name, const char* forbidden) {
            name.find_first_of(forbidden) == std::string_view::npos;
 }
 
-// Values with blanks around them, or already in quotes, are written in quotes so
-// that the reader gives back exactly this text.
+// Values with blanks around them, or already in double or single quotes, are written
+// in double quotes so that the reader gives back exactly this text.
 bool needsQuotes(std::string_view value) {
-    return !value.empty() && (isBlank(value.front()) || isBlank(value.back()) ||
-                              (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+    bool quoted = value.size() >= 2 && value.front() == value.back() &&
+                  (value.front() == '"' || value.front() == '\'');
+    return !value.empty() && (isBlank(value.front()) || isBlank(value.back()) || quoted);
+}
+
+bool failWith(const std::string& reason, char* error, int errorCapacity) {
+    if (error && errorCapacity > 0) std::snprintf(error, errorCapacity, "%s", reason.c_str());
+    return false;
 }
 
 bool fail(std::error_code reason, char* error, int errorCapacity) {
-    if (error && errorCapacity > 0)
-        std::snprintf(error, errorCapacity, "%s", iniReason(reason).c_str());
-    return false;
+    return failWith(iniReason(reason), error, errorCapacity);
 }
 
 bool writeValue(const char* path, const char* section, const char* key, const char* value,
@@ -51,6 +56,11 @@ bool writeValue(const char* path, const char* section, const char* key, const ch
     std::error_code loaded = iniLoad(path, text);
     if (loaded && loaded != std::errc::no_such_file_or_directory)
         return fail(loaded, error, errorCapacity);
+    if (std::error_code unread = iniUnreadKey(path, section, key))
+        return failWith("left as it was: it could not be read before (" + iniReason(unread) + ")",
+                        error, errorCapacity);
+    IniForm form;
+    text = iniDecode(std::move(text), &form);
 
     IniSpot spot = iniFind(text, section, key);
     std::string valueText = needsQuotes(value) ? '"' + std::string(value) + '"' : value;
@@ -71,7 +81,16 @@ bool writeValue(const char* path, const char* section, const char* key, const ch
         insert += spot.after;
     }
     std::string_view old = text;
-    const std::string_view parts[] = {old.substr(0, cutBegin), insert, old.substr(cutEnd)};
+    std::string_view parts[] = {old.substr(0, cutBegin), insert, old.substr(cutEnd)};
+    std::string encoded;
+    if (form.encoding != IniBytes) {
+        // Names and values go into a UTF-16 file as the UTF-8 text they are.
+        if (!iniEncode(std::string(parts[0]) + insert + std::string(parts[2]), form, &encoded))
+            return fail(std::make_error_code(std::errc::illegal_byte_sequence), error,
+                        errorCapacity);
+        parts[0] = encoded;
+        parts[1] = parts[2] = {};
+    }
     std::error_code replaced = iniReplace(path, parts, 3);
     return replaced ? fail(replaced, error, errorCapacity) : true;
 }

@@ -8,6 +8,7 @@
 // widget as the client area: the size a 640 by 480 Windows window leaves inside, the
 // menu bar's height being whatever Qt gives it. The widget shows the retained picture
 // and turns key presses into the characters Windows would send.
+// A class or window that cannot be made is told on standard error.
 // Cannot: hook the window manager's own window menu (no MsgInitMenuPopup for it).
 // Depends on: Qt 6 Widgets.
 #include <platform/qt/qt_internal.h>
@@ -29,6 +30,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <malloc.h>
@@ -211,7 +214,10 @@ void ensureImage() {
 }
 
 uint16_t registerWindowClass(const WindowClass& windowClass) {
-    if (!windowClass.className) return 0;
+    if (!windowClass.className) {
+        std::fprintf(stderr, "kelmora-typing: cannot register the window class: no name\n");
+        return 0;
+    }
     qtState.className = windowClass.className;
     qtState.iconName = windowClass.iconName ? windowClass.iconName : "";
     qtState.menuTable = windowClass.menu;
@@ -220,8 +226,13 @@ uint16_t registerWindowClass(const WindowClass& windowClass) {
 }
 
 Window createWindow(const char* className, const char* title, int width, int height) {
-    if (!qApp || !className || qtState.className != className || qtState.window.frame)
+    if (!qApp || !className || qtState.className != className || qtState.window.frame) {
+        std::fprintf(stderr, "kelmora-typing: cannot make the window: %s\n",
+                     !qApp                  ? "no application"
+                     : qtState.window.frame ? "one is made already"
+                                            : "its class is not registered");
         return nullptr;
+    }
     // Qt's own menu bar in the window: no D-Bus global menu is looked for (that would
     // start a session bus where none runs).
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);

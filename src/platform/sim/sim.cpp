@@ -136,6 +136,9 @@ void simFailNextKillTimer(uint32_t id) {
 void simFailNextSetTimer(uint32_t id) {
     sim.failSetTimer.insert(id);
 }
+void simFailNextWindow() {
+    sim.failWindow = true;
+}
 void simQueueBoxAnswer(int answer, uint32_t upMs) {
     sim.boxScript.push_back({answer, upMs});
 }

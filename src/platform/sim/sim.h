@@ -63,6 +63,7 @@ void simSetPictureMissing(const char* name); // loadPicture gives null
 void simHoldGuard(const char* name);         // another copy holds this name
 void simFailNextKillTimer(uint32_t id);      // the next killTimer of id fails
 void simFailNextSetTimer(uint32_t id);       // the next setTimer of id fails
+void simFailNextWindow();                    // the next createWindow makes none
 // The colour of an unset picture: FNV-1a of the name, low 24 bits, OR 0x404040.
 uint32_t simPictureColour(const char* name);
 // The window procedure the sim drives; null restores the core's mainWindowProc.

@@ -98,6 +98,7 @@ struct SimState {
     // Time
     std::map<uint32_t, SimTimer> timers;
     std::multiset<uint32_t> failSetTimer, failKillTimer;
+    bool failWindow = false;                             // simFailNextWindow
     std::map<uint32_t, std::function<void()>> tickHooks; // simAfterTick
     std::deque<SimInput> posted;                         // simPostChar
 

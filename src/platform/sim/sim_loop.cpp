@@ -108,6 +108,11 @@ int32_t simDispatch(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 Window createWindow(const char* className, const char* title, int width, int height) {
     sim.calls.push_back("createWindow");
     if (sim.alive || !sim.classRegistered || sim.className != className) return nullptr;
+    if (sim.failWindow) { // as a system out of window handles would
+        sim.failWindow = false;
+        sim.errors.push_back("cannot make the window: simulated failure");
+        return nullptr;
+    }
     sim.alive = true;
     sim.visible = false;
     sim.minimised = false;

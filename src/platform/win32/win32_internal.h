@@ -71,3 +71,8 @@ LRESULT CALLBACK win32WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LP
 std::wstring widen(const char* text, UINT codePage); // 932 or CP_UTF8
 std::string narrow(const std::wstring& text, UINT codePage);
 const std::wstring& recordsFolder(); // decides on the first call
+// A problem the player may need to know of, one line: to the debugger's output
+// (OutputDebugStringW) and to standard error when the program has one.
+void reportProblem(const std::wstring& line);
+// The system's words for an error code, without the final line break.
+std::wstring systemWords(DWORD code);

@@ -11,8 +11,9 @@
 // there. The copy the installer put in place (its folder is the registry value
 // HKCU\Software\KelmoraTyping InstallFolder) always keeps them in %APPDATA%, so that
 // uninstalling leaves them. The portable INI code reads and writes it (paths handed
-// over as UTF-8), atomically. A failed write goes to the debugger's output
-// (OutputDebugStringW) and to standard error when one is attached, never to a box.
+// over as UTF-8), atomically. A failed write, like any problem the backend reports
+// (reportProblem), goes to the debugger's output (OutputDebugStringW) and to standard
+// error when one is attached, never to a box.
 // Cannot: name a program path in CP932 when it holds characters CP932 lacks (they
 // become '?').
 // Depends on: USER32, KERNEL32, ADVAPI32 (the registry), SHELL32 and OLE32 (the
@@ -131,6 +132,25 @@ const std::wstring& recordsFolder() {
     return win32State.recordsFolder;
 }
 
+void reportProblem(const std::wstring& line) {
+    OutputDebugStringW((line + L"\n").c_str());
+    toStandardError(line + L"\n");
+}
+
+std::wstring systemWords(DWORD code) {
+    if (code == 0) return L"the system gave no reason";
+    wchar_t* text = nullptr;
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words(text ? text : L"", n);
+    if (text) LocalFree(text);
+    while (!words.empty() &&
+           (words.back() == L'\r' || words.back() == L'\n' || words.back() == L' '))
+        words.pop_back();
+    return words + L" (error " + std::to_wstring(code) + L")";
+}
+
 Instance moduleInstance() {
     if (!win32State.instance) win32State.instance = GetModuleHandleW(nullptr);
     return reinterpret_cast<Instance>(win32State.instance);
@@ -187,8 +207,7 @@ bool writeProfileString(const char* section, const char* key, const char* value,
     if (iniWrite(narrow(file, CP_UTF8).c_str(), section, key, value, error, int(sizeof error)))
         return true;
     std::wstring line = file + L": " + widen(error, CP_UTF8);
-    OutputDebugStringW((line + L"\n").c_str());
-    toStandardError(line + L"\n");
+    reportProblem(line);
     if (failure && failureCapacity > 0)
         std::snprintf(failure, size_t(failureCapacity), "%s", narrow(line, 932).c_str());
     return false;

@@ -6,7 +6,8 @@
 // How: a wide-character class and window (caption, system menu, minimise box; the
 // class's black brush), the menu bar built from the core's table when the window is
 // made, the IME switched off for the window so raw keys arrive. WM_CHAR brings UTF-16:
-// ASCII goes on as it is, anything else as its CP932 bytes, one MsgChar each.
+// ASCII goes on as it is, anything else as its CP932 bytes, one MsgChar each. A class
+// or window that cannot be made is reported (reportProblem) with the system's reason.
 // Cannot: deliver a character CP932 has no bytes for (it is dropped).
 // Depends on: USER32, IMM32.
 #include <platform/win32/win32_internal.h>
@@ -137,19 +138,29 @@ uint16_t registerWindowClass(const WindowClass& windowClass) {
                                     LR_SHARED | LR_DEFAULTSIZE)); // the arrow
     wc.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
     wc.lpszClassName = win32State.className.c_str();
-    return RegisterClassExW(&wc);
+    ATOM atom = RegisterClassExW(&wc);
+    if (!atom)
+        reportProblem(L"KelmoraTyping: cannot register the window class: " +
+                      systemWords(GetLastError()));
+    return atom;
 }
 
 Window createWindow(const char* className, const char* title, int width, int height) {
-    if (!className || win32State.window) return nullptr;
+    if (!className || win32State.window) {
+        reportProblem(L"KelmoraTyping: cannot make the window: one is made already");
+        return nullptr;
+    }
     std::wstring name = widen(className, 932);
     std::wstring caption = widen(title ? title : "", 932);
     HMENU menu = buildMenu();
     HWND hwnd = CreateWindowExW(
         0, name.c_str(), caption.c_str(), WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
         CW_USEDEFAULT, width, height, nullptr, menu, win32State.instance, nullptr);
-    if (!hwnd) DestroyMenu(menu);
-    return hwnd ? windowOf(hwnd) : nullptr;
+    if (hwnd) return windowOf(hwnd);
+    DWORD code = GetLastError();
+    DestroyMenu(menu);
+    reportProblem(L"KelmoraTyping: cannot make the window: " + systemWords(code));
+    return nullptr;
 }
 
 // WinMain's own show command when it is of the kind asked for, else the plain one.
