@@ -9,6 +9,7 @@
 //   canvasPixels(page)        the canvas' RGBA pixels {width, height, data}
 //   picture(name)             res/NAME.bmp as {width, height, rgb(x, y)}
 //   drawing(name, scale)      res/NAME@SCALEx.png, the same way
+//   titleShown2x(page)        the canvas is the whole title from its 2x drawing
 //   countColour(shot, rect, rgb, ref)   pixels near that colour, beyond the picture's
 //   differing(shot, ref, rect, outside) pixels that differ from the picture
 //   waitFor(what, seconds, check)       polls check() until it is true
@@ -139,6 +140,21 @@ export function drawing(name, scale) {
         }
     }
     return { width, height, rgb: (x, y) => [...rgb.subarray(y * stride + x * 3, y * stride + x * 3 + 3)] };
+}
+
+// The whole title picture, but for the call to press Return, from its 2x drawing:
+// each device pixel the drawing's own.
+export async function titleShown2x(page) {
+    const top2x = drawing("top", 2), shot = await canvasPixels(page);
+    if (shot.width !== 2 * client.width || shot.height !== 2 * client.height) return false;
+    for (let y = 0; y < 2 * client.height; ++y) {
+        if (y >= 660 && y < 720) continue; // rcPressReturn
+        for (let x = 0; x < 2 * client.width; ++x) {
+            const want = top2x.rgb(x, y), got = shot.rgb(x, y);
+            if (got[0] !== want[0] || got[1] !== want[1] || got[2] !== want[2]) return false;
+        }
+    }
+    return true;
 }
 
 const near = (a, b, fuzz) => Math.abs(a[0] - b[0]) <= fuzz && Math.abs(a[1] - b[1]) <= fuzz && Math.abs(a[2] - b[2]) <= fuzz;

@@ -5,7 +5,7 @@
 // the second-copy warning while the first plays on (a click starts its game).
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serveSite, launchBrowser, openGame, canvasPixels, picture, drawing, waitFor, client } from "./lib.mjs";
+import { serveSite, launchBrowser, openGame, canvasPixels, picture, drawing, titleShown2x, waitFor, client } from "./lib.mjs";
 
 const site = process.env.KELMORA_SITE;
 
@@ -23,19 +23,6 @@ const openBox = (page) => page.evaluate(() => {
     const box = document.querySelector("dialog.box[open]");
     return box ? { caption: box.querySelector(".box-caption").textContent, text: box.querySelector(".box-text").textContent } : null;
 });
-// The whole title picture, but for the call to press Return, from its 2x drawing:
-// each device pixel the drawing's own.
-const titleShown = async (page) => {
-    const top2x = drawing("top", 2), shot = await canvasPixels(page);
-    for (let y = 0; y < 2 * client.height; ++y) {
-        if (y >= 660 && y < 720) continue; // rcPressReturn
-        for (let x = 0; x < 2 * client.width; ++x) {
-            const want = top2x.rgb(x, y), got = shot.rgb(x, y);
-            if (got[0] !== want[0] || got[1] !== want[1] || got[2] !== want[2]) return false;
-        }
-    }
-    return true;
-};
 // A few device pixels where the 2x drawing is not the 640 by 480 one doubled.
 const ownPixels2x = () => {
     const top = picture("top"), top2x = drawing("top", 2), points = [];
@@ -53,7 +40,7 @@ test("the page: HiDPI canvas, the menu bar's rules, a second tab refused", { tim
         const page = await openGame(browser, server.url);
         const size = await waitFor("the window", 10, () => canvasSize(page));
         assert.deepEqual(size, [1268, 868], "the canvas does not have the device's pixels");
-        await waitFor("the title from its 2x drawing", 10, () => titleShown(page));
+        await waitFor("the title from its 2x drawing", 10, () => titleShown2x(page));
         const points = ownPixels2x();
         assert.equal(points.length, 5, "the 2x title drawing is the 1x one doubled: nothing to tell them apart");
         const shot = await canvasPixels(page);
@@ -96,7 +83,7 @@ test("the page: HiDPI canvas, the menu bar's rules, a second tab refused", { tim
         // The first tab plays on: a left click on the title starts the wipe to a game.
         await page.bringToFront();
         await page.mouse.click(300, 300);
-        await waitFor("the wipe in the first tab", 5, async () => !(await titleShown(page)));
+        await waitFor("the wipe in the first tab", 5, async () => !(await titleShown2x(page)));
         assert.deepEqual([...page.errors, ...second.errors], []);
     } finally {
         await close();

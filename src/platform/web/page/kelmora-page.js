@@ -39,10 +39,13 @@ const kelmoraPage = (() => {
         }
     }
 
-    // Each picture comes as its 640 by 480 drawing and a 2x one; a page with a device
-    // pixel ratio above 1 loads the 2x drawings, others the 1x (and a page moved to
-    // the other kind of screen loads the other set then). The size is the 1x one.
-    const drawingScale = () => ((window.devicePixelRatio || 1) > 1 ? 2 : 1);
+    // Each picture comes as its 640 by 480 drawing and a 2x one; a canvas denser than
+    // a device pixel per layout pixel (a device pixel ratio above 1, or the window
+    // scaled up) loads the 2x drawings, others the 1x (and a page moved to the other
+    // kind of screen, or scaled, loads the other set then). The size is the 1x one.
+    let upScale = 1; // the window scaled up to fit a large viewport (fitWindow)
+    const density = () => (window.devicePixelRatio || 1) * upScale;
+    const drawingScale = () => (density() > 1 ? 2 : 1);
     async function loadPicture(name, scale) {
         try {
             const suffix = scale === 1 ? "" : `@${scale}x`;
@@ -123,7 +126,7 @@ const kelmoraPage = (() => {
     let canvas = null, ctx = null, ratio = 1, clientWidth = 0, clientHeight = 0;
 
     function setUpCanvas() {
-        ratio = window.devicePixelRatio || 1;
+        ratio = density();
         canvas.style.width = `${clientWidth}px`;
         canvas.style.height = `${clientHeight}px`;
         canvas.width = Math.round(clientWidth * ratio);
@@ -133,18 +136,19 @@ const kelmoraPage = (() => {
         ctx.imageSmoothingEnabled = false; // the pictures' pixels stay square when scaled
         ctx.fillStyle = "#000";
         ctx.fillRect(0, 0, clientWidth, clientHeight);
-        // Moved to a screen of another density, or zoomed: a sharp canvas again, repainted.
-        matchMedia(`(resolution: ${ratio}dppx)`).addEventListener(
-            "change",
-            async () => {
-                setUpCanvas();
-                const scale = drawingScale();
-                const first = pictures.values().next().value;
-                if (first && !first.drawings[scale]) await loadPictures(scale);
-                post(PageResized, 0, 0);
-            },
-            { once: true },
-        );
+    }
+    // A sharp canvas again at the density it now shows at, its drawings loaded, repainted.
+    async function newDensity() {
+        setUpCanvas();
+        const scale = drawingScale();
+        const first = pictures.values().next().value;
+        if (first && !first.drawings[scale]) await loadPictures(scale);
+        post(PageResized, 0, 0);
+    }
+    // Moved to a screen of another density, or zoomed.
+    function watchScreen() {
+        const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+        query.addEventListener("change", () => (watchScreen(), newDensity()), { once: true });
     }
 
     function createWindow(title, width, height) {
@@ -154,6 +158,7 @@ const kelmoraPage = (() => {
         clientWidth = width;
         clientHeight = height;
         setUpCanvas();
+        watchScreen();
         running = true;
     }
     function showWindow() {
@@ -162,18 +167,30 @@ const kelmoraPage = (() => {
         fitWindow();
         canvas.focus();
     }
-    // A viewport narrower or lower than the window (a phone, a small window): the
-    // whole window scaled down to fit, its layout box shrunk alike so it stays
-    // centred; where it fits, pixel for pixel.
+    // The whole window scaled to fit the viewport, its layout box resized alike so it
+    // stays centred. Smaller than the window (a phone, a small window): scaled down,
+    // the canvas at the screen's density. Where it fits, pixel for pixel; scaled up
+    // only in half steps (1.5, 2, 2.5, ...), so at a ratio of 1 each layout edge is
+    // a device pixel's, and the canvas made that much denser (its 2x drawings), so
+    // nothing is blown up. The notes shown below the window take their room first.
     function fitWindow() {
         const frame = $("frame");
         if (frame.hidden) return;
         frame.style.transform = frame.style.marginRight = frame.style.marginBottom = "";
         const width = frame.offsetWidth, height = frame.offsetHeight;
+        let notes = 0;
+        for (const note of document.querySelectorAll("#records-note, .note"))
+            if (!note.hidden) notes += note.offsetHeight + parseFloat(getComputedStyle(note).marginTop);
         // The layout viewport's size (a phone's innerWidth grows when it zooms out).
         const view = document.documentElement;
-        const scale = Math.min(1, view.clientWidth / width, view.clientHeight / height);
-        if (scale >= 1) return;
+        const fit = Math.min(view.clientWidth / width, (view.clientHeight - notes) / height);
+        const up = fit >= 1.5 ? Math.floor(fit * 2) / 2 : 1;
+        if (up !== upScale) {
+            upScale = up;
+            newDensity();
+        }
+        const scale = Math.min(1, fit) * up;
+        if (scale === 1) return;
         frame.style.transformOrigin = "0 0";
         frame.style.transform = `scale(${scale})`;
         frame.style.marginRight = `${width * scale - width}px`;
@@ -353,6 +370,8 @@ const kelmoraPage = (() => {
     }
 
     window.addEventListener("resize", fitWindow);
+    // A note shown or hidden below the window: the room for the window changed.
+    const notesWatch = new MutationObserver(fitWindow);
     document.addEventListener("visibilitychange", () => post(PageVisibility, document.hidden ? 1 : 0, 0));
     window.addEventListener("beforeunload", (event) => {
         if (!running) return;
@@ -368,6 +387,8 @@ const kelmoraPage = (() => {
     });
     window.addEventListener("DOMContentLoaded", () => {
         $("restart").addEventListener("click", () => location.reload());
+        for (const note of document.querySelectorAll("#records-note, .note"))
+            notesWatch.observe(note, { attributes: true, attributeFilter: ["hidden"] });
         // Opened from disk the game cannot load: say at once how to start it.
         if (location.protocol === "file:") {
             $("loading").hidden = true;
