@@ -243,15 +243,25 @@ const kelmoraStore = (() => {
         if (self.BroadcastChannel) return takeChannel(name);
         return Promise.resolve(0);
     }
+    // A page reloaded while its game runs starts before the browser has let go of the
+    // old page's lock: a lock held is waited for a moment before it counts as another
+    // tab's.
+    const reloadMs = 1000;
     function takeLock(name) {
+        const hold = (resolve) => (lock) => {
+            if (!lock) return resolve(2);
+            resolve(1);
+            return new Promise((release) => (releaseHeld = release));
+        };
         return new Promise((resolve) => {
             navigator.locks
-                .request(name, { ifAvailable: true }, (lock) => {
-                    if (!lock) return resolve(2);
-                    resolve(1);
-                    return new Promise((release) => (releaseHeld = release));
+                .request(name, { ifAvailable: true }, (lock) =>
+                    lock ? hold(resolve)(lock) : "busy")
+                .then((result) => {
+                    if (result !== "busy") return;
+                    return navigator.locks.request(name, { signal: AbortSignal.timeout(reloadMs) }, hold(resolve));
                 })
-                .catch(() => resolve(0));
+                .catch((error) => resolve(error && error.name === "TimeoutError" ? 2 : 0));
         });
     }
     // A tab that starts asks on the channel; a tab that holds the guard answers. Two
