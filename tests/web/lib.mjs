@@ -189,12 +189,20 @@ export function blackShare(shot) {
     return black / (shot.data.length / 4);
 }
 
+// A check that throws counts as not yet: while a page loads or reloads its canvas may
+// not be there, or its scripts' context may go (seen on a loaded two-core machine).
 export async function waitFor(what, seconds, check) {
     const end = Date.now() + seconds * 1000;
+    let failure = null;
     for (;;) {
-        const result = await check();
+        let result = false;
+        try {
+            result = await check();
+        } catch (error) {
+            failure = error;
+        }
         if (result) return result;
-        if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+        if (Date.now() > end) throw new Error(`timed out waiting for ${what}${failure ? ` (last: ${failure.message})` : ""}`);
         await new Promise((resolve) => setTimeout(resolve, 50));
     }
 }
