@@ -8,7 +8,16 @@ export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko prompt
 wine_prefix() {
     export WINEPREFIX=$1
     mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1 || true
+    # wineboot may give up half-way on a loaded machine (seen once: the game then met
+    # "could not load kernel32.dll"): the prefix is made until its system DLLs are there.
+    local try
+    for try in 1 2 3; do
+        wineboot -i >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+        [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] && break
+    done
+    [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] ||
+        echo "wine_prefix: $WINEPREFIX has no kernel32.dll after three tries" >&2
     # The names a Japanese Windows registers (and their English names), never the
     # game's own spellings: the game finds the faces as it would on Windows.
     local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
