@@ -30,18 +30,22 @@ bool endsSingleN(char next) {
     return isMarkOrDigit(next) || (doublesForTsu(next) && next != 'Y');
 }
 
-// Some spelling of unit u starts with lead and with keys[0..n).
-bool unitStartsWith(int u, const char* lead, const char* keys, size_t n) {
-    if (u >= game.unitCount) return false;
-    int row = game.unitRow[u];
+// The first spelling of table row `row` that starts with lead and with keys[0..n),
+// or null.
+const char* firstSpelling(int row, const char* lead, const char* keys, size_t n) {
     size_t leadLength = lead[0] ? (lead[1] ? 2 : 1) : 0; // at most CH
     int count = 0;
     const char* const* spellings = spellingsOf(row, &count);
     for (int i = 0; i < count; ++i) {
         const char* s = spellings[i];
-        if (startsWith(s, lead, leadLength) && startsWith(s, keys, n)) return true;
+        if (startsWith(s, lead, leadLength) && startsWith(s, keys, n)) return s;
     }
-    return false;
+    return nullptr;
+}
+
+// Some spelling of unit u starts with lead and with keys[0..n).
+bool unitStartsWith(int u, const char* lead, const char* keys, size_t n) {
+    return u < game.unitCount && firstSpelling(game.unitRow[u], lead, keys, n);
 }
 
 // Whether the next unit can follow a small っ spelled as the one consonant c when the
@@ -106,14 +110,8 @@ void leaveUnit(const char* nextLead) {
 const char* shownSpelling(int u, const char* lead, const char* keys, size_t n, char* tsu) {
     int row = game.unitRow[u];
     if (isSmallTsu(row) && n == 0) return tsu;
-    size_t leadLength = lead[0] ? (lead[1] ? 2 : 1) : 0; // at most CH
-    int count = 0;
-    const char* const* spellings = spellingsOf(row, &count);
-    for (int i = 0; i < count; ++i) {
-        const char* s = spellings[i];
-        if (startsWith(s, lead, leadLength) && startsWith(s, keys, n)) return s;
-    }
-    return tsu; // っ as one typed consonant
+    const char* s = firstSpelling(row, lead, keys, n);
+    return s ? s : tsu; // else っ as one typed consonant
 }
 
 // end is where out must stop (not const: GCC would take it for bytes to be read).
