@@ -28,11 +28,7 @@ for order in le be; do
     utf16 $order "$records" >"$record"
     game_start
     wait_title "no main window (UTF-16 $order)"
-    hiscore=$(reference hiscore)
-    keys space
-    wait_until '[ "$(differing "$(shot records-utf16-$order)" "$hiscore" 30 80 580 300)" -eq 0 ]' ||
-        fail "the records screen did not come (UTF-16 $order)"
-    gold=$(added_colour "$shots/records-utf16-$order.png" "$hiscore" 30 310 580 30 255 200 0)
+    gold=$(records_gold records-utf16-$order) || fail "the records screen did not come (UTF-16 $order)"
     [ "$gold" -ge 40 ] || fail "the records screen shows no high score (UTF-16 $order)"
     esc_yes
     cmp -s "$record" <(utf16 $order "$records") ||

@@ -27,13 +27,7 @@ grep -q '^\[myHiscore\]' "$moved" || fail "$moved has no myHiscore section"
 printf '[myHiscore]\r\n0=4242\r\n1=42\r\n' >"$moved"
 game_start
 wait_title "no main window at the second start"
-hiscore=$(reference hiscore)
-keys space
-# The records picture outside its texts (30,80)-(610,380), the high score in gold in
-# rcHiScore (30,310)-(610,340).
-wait_until '[ "$(differing "$(shot records)" "$hiscore" 30 80 580 300)" -eq 0 ]' ||
-    fail "the records screen did not come"
-gold=$(added_colour "$shots/records.png" "$hiscore" 30 310 580 30 255 200 0)
+gold=$(records_gold records) || fail "the records screen did not come"
 [ "$gold" -ge 40 ] || fail "the records screen shows no high score"
 esc_yes
 grep -q '^0=4242' <(tr -d '\r' <"$moved") || fail "the records were not read back: $(cat "$moved")"

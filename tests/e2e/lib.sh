@@ -305,6 +305,17 @@ type_without_miss() { # GAME SECONDS TYPE_ONE KEYS
         fail "the keys $keys showed no blue echo"
 }
 
+# Space on the title brings the records screen: its picture outside the texts
+# (30,80)-(610,380) shot as NAME; prints the gold pixels of the high score in
+# rcHiScore (30,310)-(610,340). Fails (returns 1) when the screen does not come.
+records_gold() { # NAME
+    local name=$1 hiscore
+    hiscore=$(reference hiscore)
+    keys space
+    wait_until '[ "$(differing "$(shot "$name")" "$hiscore" 30 80 580 300)" -eq 0 ]' || return 1
+    added_colour "$shots/$name.png" "$hiscore" 30 310 580 30 255 200 0
+}
+
 screen_shot() {
     import -window root "$shots/$1.png" || fail "screenshot failed"
     echo "$shots/$1.png"
