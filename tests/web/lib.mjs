@@ -12,7 +12,8 @@
 //   titleShown2x(page)        the canvas is the whole title from its 2x drawing
 //   countColour(shot, rect, rgb, ref)   pixels near that colour, beyond the picture's
 //   differing(shot, ref, rect, outside) pixels that differ from the picture
-//   waitFor(what, seconds, check)       polls check() until it is true
+//   waitFor(what, seconds, check)       polls check() until it is true, for the
+//                             given seconds or the shared patience, whichever is longer
 import { spawn, execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -191,8 +192,12 @@ export function blackShare(shot) {
 
 // A check that throws counts as not yet: while a page loads or reloads its canvas may
 // not be there, or its scripts' context may go (seen on a loaded two-core machine).
+// Every wait gets at least one shared budget (KELMORA_WEB_PATIENCE seconds, 20 by
+// default): a wait ends as soon as its check holds, so a loaded machine that answers
+// late costs only time, and a failure still says what was awaited.
+const patience = Number(process.env.KELMORA_WEB_PATIENCE) || 20;
 export async function waitFor(what, seconds, check) {
-    const end = Date.now() + seconds * 1000;
+    const end = Date.now() + Math.max(seconds, patience) * 1000;
     let failure = null;
     for (;;) {
         let result = false;

@@ -23,9 +23,12 @@ const kelmoraStore = (() => {
     const $ = (id) => document.getElementById(id);
 
     // ---- Budgets: every wait on IndexedDB ends, answered or not ----
-    const budgetMs = 1000;
-    // One second, and one more for each 8 MB of a large file.
-    const budgetFor = (size) => budgetMs + Math.floor(size / (8 << 20)) * 1000;
+    // Long enough for a cold store on a busy machine or a slow phone (a fresh Firefox
+    // profile beside a build took over a second to open), short enough that a store
+    // that never answers holds the start, or a save, for a moment only.
+    const openMs = 5000;
+    // Three seconds, and one more for each 8 MB of a large file.
+    const budgetFor = (size) => 3000 + Math.floor(size / (8 << 20)) * 1000;
     // Measured on message turns rather than by a timer: each turn looks at the clock
     // and lets IndexedDB's answers in. (A timer would let a browser on virtual time,
     // as headless runs use, leap past the budget while IndexedDB is still working.)
@@ -121,14 +124,14 @@ const kelmoraStore = (() => {
     async function load() {
         FS.mkdir(folder);
         try {
-            db = await withBudget(openDb(), budgetMs, "IndexedDB did not open");
+            db = await withBudget(openDb(), openMs, "IndexedDB did not open");
         } catch (error) {
             return fail("none", error);
         }
         try {
-            let bytes = asBytes(await withBudget(readEntry(db), budgetMs, "IndexedDB did not answer"));
+            let bytes = asBytes(await withBudget(readEntry(db), openMs, "IndexedDB did not answer"));
             const fromStore = bytes !== null;
-            if (!fromStore) bytes = await withBudget(readEarlier(), budgetMs, "the earlier records did not answer");
+            if (!fromStore) bytes = await withBudget(readEarlier(), openMs, "the earlier records did not answer");
             if (bytes && bytes.length > largest) throw new Error(`the records file is too large (${bytes.length} bytes)`);
             known = bytes && new Uint8Array(bytes);
             inStore = fromStore ? known : null;
@@ -190,7 +193,7 @@ const kelmoraStore = (() => {
         const bytes = FS.readFile(path);
         if (bytes.length > largest) return `the records file is too large (${bytes.length} bytes)`;
         try {
-            if (!db) db = await withBudget(openDb(), budgetMs, "IndexedDB did not open");
+            if (!db) db = await withBudget(openDb(), openMs, "IndexedDB did not open");
             const write = writeEntry(db, bytes);
             write.then(() => (known = inStore = bytes), () => {});
             try {
