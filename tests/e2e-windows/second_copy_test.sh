@@ -28,7 +28,10 @@ wait_exit "$second"
 running "$first" || fail "the first copy ended with the second"
 
 keys Return
-film closing 2
+# Filmed until the countdown's bare play picture: the wipe comes before it.
+game=$(reference game)
+film closing '[ "$(differing "$frame" "$game" 150 150 340 40)" -eq 0 ]' ||
+    fail "the first copy no longer starts a game"
 found=0
 first_frame closing 'between "$(black_share "$frame")" 0.05 1.01' ||
     fail "the first copy no longer starts a game"

@@ -51,7 +51,7 @@ type_one() {
     *) keys "$1" ;;
     esac
 }
-type_without_miss "$game" 11 type_one "$hepburn"
+type_without_miss "$game" type_one "$hepburn"
 
 within=$((120 + patience)) wait_until '[ "$(added_colour "$(shot timeover)" "$game" 150 230 340 40 255 0 0)" -ge 40 ]' ||
     fail "no red TimeOver"

@@ -7,18 +7,19 @@
 . "$(dirname "$0")/lib.sh"
 wine_start
 
+# The opening wipe, filmed from the start (it may be over before the window is
+# found): partly black on the way.
 game_start
+film_from_start opening
 window=$(wait_window KelmoraTyping) || fail "no main window"
 locate_area "$window"
 top=$(reference top)
-
-# The opening wipe, filmed as it runs: partly black on the way.
-film opening 3
-found=0
-first_frame wipe 'between "$(black_share "$frame")" 0.02 0.98' || fail "no wipe seen"
 # rcPressReturn (60,330)-(580,360): the orange line, everything else the bare picture.
 wait_until '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
     fail "the title screen did not come ($(differing "$shots/title.png" "$top" 60 330 520 30) pixels differ)"
+film_end
+found=0
+first_frame wipe 'between "$(black_share "$frame")" 0.02 0.98' || fail "no wipe seen"
 [ "$(added_colour "$shots/title.png" "$top" 60 330 520 30 255 150 0)" -ge 100 ] ||
     fail "no orange 'press RETURN key to start'"
 

@@ -16,11 +16,13 @@
 # says so with within=SECONDS.
 #   locate_area WINDOW          sets area_x, area_y: the client area on the screen
 #   shot NAME                   screenshot of the client area into $shots/NAME.png
+#   film NAME STOP              frames of the client area into $frames until STOP holds
+#   film_from_start NAME, film_end   the same, from before the window is found
 #   count_colour IMG X Y W H R G B   pixels of about that colour in the rectangle
 #   black_share IMG             share of pure black pixels, 0..1
 #   differing IMG REF [X Y W H]      pixels that differ, the rectangle left out
 #   differing_in IMG REF X Y W H     pixels that differ inside the rectangle
-#   type_without_miss GAME SECONDS TYPE_ONE KEYS   keys typed, filmed: no MISS!, an echo
+#   type_without_miss GAME TYPE_ONE KEYS   keys typed, filmed: no MISS!, an echo
 set -u
 
 program=$1
@@ -198,17 +200,55 @@ shot() {
     echo "$shots/$1.png"
 }
 
-# Films the client area for SECONDS, a frame as soon as the last one is taken (about
-# ten a second here, a few on a busy machine), into $frames, in order. A screen shown
+# Films the client area, a frame as soon as the last one is taken (about ten a
+# second here, a few on a busy machine), into $frames, in order, until STOP (a shell
+# condition on the latest frame, $frame) holds: it is tried about once a second, so
+# the film runs on for as long as a slow machine takes to get there. A screen shown
 # for one second (a countdown digit, "Start!!") is caught however slow the checks of
-# each frame are: they run on the film afterwards (first_frame).
-film() { # NAME SECONDS
-    local end=$(($(date +%s%N) / 1000000 + $2 * 1000)) i=0 frame
+# each frame are: they run on the film afterwards (first_frame). Fails (returns 1)
+# when STOP has not held within $patience seconds.
+film() { # NAME STOP
+    local now end=$(($(date +%s%N) / 1000000 + ${within:-$patience} * 1000)) next=0 i=0
     frames=()
-    while [ $(($(date +%s%N) / 1000000)) -lt "$end" ]; do
+    while :; do
         frame=$work/$1-$i.png
         import -window root -crop "${area_w}x${area_h}+${area_x}+${area_y}" +repage "$frame" ||
             fail "screenshot failed"
+        frames+=("$frame")
+        i=$((i + 1))
+        now=$(($(date +%s%N) / 1000000))
+        if [ "$now" -ge "$next" ]; then
+            eval "$2" && return 0
+            next=$((now + 1000))
+        fi
+        [ "$now" -lt "$end" ] || return 1
+    done
+}
+
+# The same film for a screen that may come and go before its window is found (the
+# opening wipe): film_from_start NAME films the whole screen in the background from
+# then on, and film_end stops it and crops its frames to the client area (located
+# meanwhile) into $frames.
+film_from_start() { # NAME
+    film_name=$1
+    rm -f "$work/film-end"
+    (
+        i=0
+        until [ -e "$work/film-end" ]; do
+            import -window root "$work/$film_name-$i.png" || exit 1
+            i=$((i + 1))
+        done
+    ) &
+    filmer=$!
+}
+film_end() {
+    local i=0
+    touch "$work/film-end"
+    wait "$filmer" || fail "screenshot failed"
+    frames=()
+    while [ -e "$work/$film_name-$i.png" ]; do
+        frame=$work/$film_name-$i.png
+        mogrify -crop "${area_w}x${area_h}+${area_x}+${area_y}" +repage "$frame"
         frames+=("$frame")
         i=$((i + 1))
     done
@@ -245,7 +285,10 @@ all_keys="a i u e o k s t n h m y r w g z d b p j f c v q x l 1 2 3 4 5 6 7 8 9 
 # (0,110)-(640,170).
 countdown_to_play() { # GAME
     local game=$1 outside
-    film start 7
+    # Filmed until the play screen's prompt shows: the wipe, the digits and "Start!!"
+    # all come before it.
+    film start '[ "$(added_colour "$frame" "$game" 0 110 634 60 255 150 0)" -ge 100 ]' ||
+        fail "no orange romaji prompt after Enter"
     found=0
     first_frame closing 'between "$(black_share "$frame")" 0.05 1.01' || fail "Enter started no wipe"
     first_frame countdown '[ "$(added_colour "$frame" "$game" 150 150 340 40 255 150 0)" -ge 40 ]' ||
@@ -283,19 +326,21 @@ right_and_wrong_key() { # GAME
 }
 
 # Types KEYS one a fifth of a second apart with TYPE_ONE (a command given one key)
-# while the play screen (over the picture GAME) is filmed for SECONDS; then fails on
+# while the play screen (over the picture GAME) is filmed, until a second after the
+# last key; then fails on
 # a frame with the red "MISS!" in rcReaction (340,320)-(540,350), or when no frame
 # shows the blue echo in rcTyped (0,170)-(640,230).
-type_without_miss() { # GAME SECONDS TYPE_ONE KEYS
-    local game=$1 seconds=$2 type_one=$3 keys=$4 i typist
+type_without_miss() { # GAME TYPE_ONE KEYS
+    local game=$1 type_one=$2 keys=$3 i typist
     (
         for ((i = 0; i < ${#keys}; ++i)); do
             $type_one "${keys:$i:1}"
             sleep 0.2
         done
+        sleep 1 # the last key's echo is filmed too
     ) &
     typist=$!
-    film typing "$seconds"
+    film typing '! kill -0 "$typist" 2>/dev/null' || fail "typing $keys took over $patience s"
     wait "$typist"
     found=0
     first_frame miss '[ "$(added_colour "$frame" "$game" 340 320 200 30 255 0 0)" -ge 30 ]' &&

@@ -57,7 +57,7 @@ wait_until '[ "$(added_colour "$(shot playing)" "$game" 0 110 634 60 255 150 0)"
 keys=$("$KELMORA_HEPBURN_KEYS" "$seed" 2)
 # One character each (type presses Shift for the marks).
 type_one() { xdotool type -- "$1"; }
-type_without_miss "$game" 11 type_one "$keys"
+type_without_miss "$game" type_one "$keys"
 
 within=30 wait_until '[ "$(added_colour "$(shot time-over)" "$game" 150 230 340 40 255 0 0)" -ge 40 ]' ||
     fail "no time over"

@@ -4,13 +4,16 @@
 . "$(dirname "$0")/lib.sh"
 e2e_start
 
+# The wipe, filmed from the start (it may be over before the window is found): some
+# frames are part black and part picture.
 game_start
+film_from_start opening
 window=$(wait_window KelmoraTyping) || fail "no main window"
 locate_area "$window"
 top=$(reference top)
-
-# The wipe, filmed as it runs: some frames are part black and part picture.
-film opening 3
+wait_until '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
+    fail "$(differing "$shots/title.png" "$top" 60 330 520 30) pixels outside the prompt differ from the title picture"
+film_end
 partial=0
 for frame in "${frames[@]}"; do
     between "$(black_share "$frame")" 0.05 0.95 && partial=$((partial + 1))
@@ -18,8 +21,6 @@ done
 [ "$partial" -ge 1 ] || fail "no frame caught the wipe half way"
 
 # rcPressReturn (60,330)-(580,360); everything outside it is the bare picture.
-wait_until '[ "$(differing "$(shot title)" "$top" 60 330 520 30)" -eq 0 ]' ||
-    fail "$(differing "$shots/title.png" "$top" 60 330 520 30) pixels outside the prompt differ from the title picture"
 img=$shots/title.png
 orange=$(added_colour "$img" "$top" 60 330 520 30 255 150 0)
 [ "$orange" -ge 300 ] || fail "only $orange orange pixels in the prompt's rectangle"
