@@ -1,10 +1,10 @@
 // The cost of one judged key (correct and miss) and of a whole simulated game.
 // Every allocation is counted: the key path must make none.
-#include <app/state.h>
 #include <game/clock.h>
 #include <game/judge.h>
+#include <layout/layout.h>
 #include <platform/sim/sim.h>
-#include <view/layout.h>
+#include <state/state.h>
 
 #include <benchmark/benchmark.h>
 

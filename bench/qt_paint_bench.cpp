@@ -10,9 +10,9 @@
 #include "heap_count.h"
 
 #include <app/startup.h>
-#include <app/state.h>
 #include <game/clock.h>
 #include <platform/qt/qt_testing.h>
+#include <state/state.h>
 
 #include <benchmark/benchmark.h>
 

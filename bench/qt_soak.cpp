@@ -12,9 +12,9 @@
 #include "heap_count.h"
 
 #include <app/startup.h>
-#include <app/state.h>
 #include <game/phrases.h>
 #include <platform/qt/qt_testing.h>
+#include <state/state.h>
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,8 +7,8 @@
 #include "counting_alloc.h"
 #include "soak_game.h"
 
-#include <app/state.h>
 #include <platform/sim/sim.h>
+#include <state/state.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Process entry and exit: the single-instance guard, the main window and the loop.
 #include <app/menu.h>
 #include <app/startup.h>
-#include <app/state.h>
+#include <state/state.h>
 
 #include <cstdio>
 #include <cstring>

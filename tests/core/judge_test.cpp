@@ -5,7 +5,7 @@
 #include <game/clock.h>
 #include <game/judge.h>
 #include <game/phrases.h>
-#include <view/layout.h>
+#include <layout/layout.h>
 
 #include <cstring>
 

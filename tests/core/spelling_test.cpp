@@ -8,7 +8,7 @@
 #include <game/judge.h>
 #include <game/phrases.h>
 #include <game/spelling.h>
-#include <view/layout.h>
+#include <layout/layout.h>
 
 #include <algorithm>
 #include <cstring>

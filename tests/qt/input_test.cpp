@@ -4,7 +4,7 @@
 #include "qt_fixture.h"
 
 #include <app/menu.h>
-#include <app/state.h>
+#include <state/state.h>
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

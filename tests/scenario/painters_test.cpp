@@ -2,7 +2,7 @@
 // picture restored under exactly what was marked.
 #include <support/fixture.h>
 
-#include <view/layout.h>
+#include <layout/layout.h>
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The scan-line wipe: frame counts, the pixels of chosen frames, the hand-over.
 #include <support/fixture.h>
 
-#include <view/layout.h>
+#include <layout/layout.h>
 
 namespace {
 

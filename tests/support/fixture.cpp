@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include <view/layout.h>
+#include <layout/layout.h>
 
 void resetWorld(const SimConfig& config) {
     game = GameState{};
