@@ -33,12 +33,6 @@ namespace {
 
 Window mainWindow = nullptr;
 
-// Passes every event on to the core, keeping the window handle the benchmarks need.
-int32_t recordWindow(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    mainWindow = window;
-    return mainWindowProc(window, message, wParam, lParam);
-}
-
 // Counts the drawing widget's paint events: the times Qt showed the retained picture.
 struct PaintEventCounter final : QObject {
     long count = 0;
@@ -193,11 +187,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    qtSetWindowProc(recordWindow);
     PaintEventCounter counter;
     shown = &counter;
     int exitCode = 0;
-    if (!startProgram(0, &exitCode) || !mainWindow) {
+    bool started = startProgram(0, &exitCode);
+    mainWindow = qtWindow();
+    if (!started || !mainWindow) {
         std::fprintf(stderr,
                      "qt_paint_bench: the program did not start (is another copy running?)\n");
         return 1;

@@ -50,7 +50,7 @@ int programMain(int showCommand) {
 }
 
 uint16_t registerMainClass(Instance) {
-    WindowClass windowClass = {mainClassName, "MYICON", menuTable, menuTableCount};
+    WindowClass windowClass = {mainWindowProc, mainClassName, "MYICON", menuTable, menuTableCount};
     return registerWindowClass(windowClass);
 }
 

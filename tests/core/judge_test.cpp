@@ -15,7 +15,7 @@ class JudgeTest : public SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        ASSERT_TRUE(simBoot());
+        ASSERT_TRUE(bootGame());
         startGame();
         game.screen = ScreenPlaying;
         game.transitionActive = 0;

@@ -58,7 +58,7 @@ class SpellingTest : public SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        ASSERT_TRUE(simBoot());
+        ASSERT_TRUE(bootGame());
         game.anySpelling = 1;
         startGame();
         game.screen = ScreenPlaying;

@@ -22,7 +22,7 @@ void expectText(const Rect& rc, const char* text, Font font, Colour colour, uint
 using PainterTest = SimTest;
 
 TEST_F(PainterTest, FontsAreMadeAtSetUpInTheirOrder) {
-    ASSERT_TRUE(simBoot());
+    ASSERT_TRUE(bootGame());
     struct Expected {
         Font font;
         int height, width, weight;

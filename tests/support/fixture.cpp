@@ -10,7 +10,7 @@ void resetWorld(const SimConfig& config) {
 }
 
 void bootToTitle() {
-    ASSERT_TRUE(simBoot());
+    ASSERT_TRUE(bootGame());
     finishWipe();
 }
 

@@ -3,6 +3,7 @@
 
 #include <platform/sim/sim.h>
 #include <state/state.h>
+#include <support/boot.h>
 
 #include <gtest/gtest.h>
 
