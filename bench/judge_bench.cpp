@@ -1,10 +1,11 @@
 // The cost of one judged key (correct and miss) and of a whole simulated game.
 // Every allocation is counted: the key path must make none.
-#include <app/state.h>
 #include <game/clock.h>
 #include <game/judge.h>
+#include <layout/layout.h>
 #include <platform/sim/sim.h>
-#include <view/layout.h>
+#include <state/state.h>
+#include <support/boot.h>
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +23,7 @@ SimConfig benchConfig() {
 void setUpPlay() {
     game = GameState{};
     simReset(benchConfig());
-    simBoot();
+    bootGame();
     startGame();
     game.screen = ScreenPlaying;
     game.transitionActive = 0;
@@ -81,7 +82,7 @@ void wholeGame(benchmark::State& state) {
         game = GameState{};
         rcRomaji.left = rcTyped.left = 0;
         simReset(benchConfig());
-        simBoot();
+        bootGame();
         simAdvance(1300);
         simChar(13);
         simAdvance(2100 + 4000);

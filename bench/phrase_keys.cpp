@@ -4,8 +4,8 @@
 // starts on a fresh phrase; the one under way at its end is left, as time over leaves it.
 // One line a game.
 //   kelmora-bench-keys SEED COUNT [GAMES]
-#include <app/state.h>
 #include <game/phrases.h>
+#include <state/state.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,9 +10,9 @@
 #include "heap_count.h"
 
 #include <app/startup.h>
-#include <app/state.h>
 #include <game/clock.h>
 #include <platform/qt/qt_testing.h>
+#include <state/state.h>
 
 #include <benchmark/benchmark.h>
 
@@ -32,12 +32,6 @@
 namespace {
 
 Window mainWindow = nullptr;
-
-// Passes every event on to the core, keeping the window handle the benchmarks need.
-int32_t recordWindow(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    mainWindow = window;
-    return mainWindowProc(window, message, wParam, lParam);
-}
 
 // Counts the drawing widget's paint events: the times Qt showed the retained picture.
 struct PaintEventCounter final : QObject {
@@ -193,11 +187,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    qtSetWindowProc(recordWindow);
     PaintEventCounter counter;
     shown = &counter;
     int exitCode = 0;
-    if (!startProgram(0, &exitCode) || !mainWindow) {
+    bool started = startProgram(0, &exitCode);
+    mainWindow = qtWindow();
+    if (!started || !mainWindow) {
         std::fprintf(stderr,
                      "qt_paint_bench: the program did not start (is another copy running?)\n");
         return 1;

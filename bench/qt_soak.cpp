@@ -12,9 +12,9 @@
 #include "heap_count.h"
 
 #include <app/startup.h>
-#include <app/state.h>
 #include <game/phrases.h>
 #include <platform/qt/qt_testing.h>
+#include <state/state.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,11 +30,6 @@ namespace {
 Window mainWindow = nullptr;
 bool phraseShown[PHRASE_COUNT] = {}; // (no container: the heap measured stays the program's)
 int phrasesShown = 0;
-
-int32_t recordWindow(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    mainWindow = window;
-    return mainWindowProc(window, message, wParam, lParam);
-}
 
 // What the loop does after a message: the pending paint, then what Qt posted (deferred
 // deletions among them). No timers: they would read the real clock.
@@ -96,9 +91,10 @@ int main(int argc, char** argv) {
     int games = argc > 1 ? std::atoi(argv[1]) : 100;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    qtSetWindowProc(recordWindow);
     int exitCode = 0;
-    if (!startProgram(0, &exitCode) || !mainWindow) {
+    bool started = startProgram(0, &exitCode);
+    mainWindow = qtWindow();
+    if (!started || !mainWindow) {
         std::fprintf(stderr, "qt_soak: the program did not start (is another copy running?)\n");
         return 1;
     }

@@ -7,8 +7,9 @@
 #include "counting_alloc.h"
 #include "soak_game.h"
 
-#include <app/state.h>
 #include <platform/sim/sim.h>
+#include <state/state.h>
+#include <support/boot.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,7 @@
 int main(int argc, char** argv) {
     int games = argc > 1 ? std::atoi(argv[1]) : 50;
     simReset(); // the records in a fresh temp folder
-    simBoot();
+    bootGame();
     simAdvance(1300); // the opening wipe
     simForgetLogs();
     std::printf("soak: %d games on the simulated platform; after each: live blocks, live bytes,"

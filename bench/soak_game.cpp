@@ -1,7 +1,7 @@
 #include "soak_game.h"
 
-#include <app/state.h>
 #include <platform/sim/sim.h>
+#include <state/state.h>
 
 void soakGame(int number) {
     simChar(13);             // title -> the game

@@ -51,8 +51,8 @@ if(KELMORA_RAW_PICTURES)
     OPTIONS --no-compress FILES ${KELMORA_RAW_PICTURES})
 endif()
 
-# The core calls the backend and the backend calls the core: link them as a group.
-set(KELMORA_ON_QT "$<LINK_GROUP:RESCAN,kelmora-core,kelmora-qt>" kelmora-ini)
+# The core first, then the backend it calls (as KELMORA_ON_SIM).
+set(KELMORA_ON_QT kelmora-core kelmora-qt kelmora-ini)
 
 add_executable(kelmora-typing src/platform/qt/main.cpp)
 target_compile_options(kelmora-typing PRIVATE ${KELMORA_WARNINGS})

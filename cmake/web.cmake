@@ -15,7 +15,7 @@ set(KELMORA_CP932_SRC ${CMAKE_BINARY_DIR}/cp932-src)
 set(KELMORA_WEB_PAGE ${PROJECT_SOURCE_DIR}/src/platform/web/page)
 
 file(GLOB KELMORA_CORE_HEADERS CONFIGURE_DEPENDS
-  src/app/*.h src/game/*.h src/view/*.h src/records/*.h)
+  src/app/*.h src/game/*.h src/view/*.h src/records/*.h src/layout/*.h src/state/*.h)
 set(converted)
 foreach(file ${KELMORA_CORE_SOURCES} ${KELMORA_CORE_HEADERS})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${file})

@@ -13,8 +13,8 @@ target_compile_definitions(kelmora-win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_
 target_link_libraries(kelmora-win32 PUBLIC kelmora-ini gdi32 user32 kernel32 winmm imm32
   advapi32 shell32 ole32)
 
-# The core calls the backend and the backend calls the core: link them as a group.
-set(KELMORA_ON_WIN32 "$<LINK_GROUP:RESCAN,kelmora-core,kelmora-win32>" kelmora-ini)
+# The core first, then the backend it calls (as KELMORA_ON_SIM).
+set(KELMORA_ON_WIN32 kelmora-core kelmora-win32 kelmora-ini)
 
 # The version block takes the project's version; windres reads UTF-8.
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/win32/kelmora_version.h CONTENT

@@ -9,7 +9,7 @@ the same pictures drawn at 1.5 and 2 times the size for high-density screens
 res/icons/kelmora-typing-<size>.png. Every random choice comes from a fixed seed,
 so each run writes the same bytes, and the larger pictures draw the same shapes
 (the random sequence does not depend on the size). The text rectangles are read from
-src/view/layout.cpp, so that the motifs keep out of the bands the game writes in.
+src/layout/layout.cpp, so that the motifs keep out of the bands the game writes in.
 
 The lettering is drawn with the IPA fonts (IPA Font License v1.0), the pictures
 with Pillow (HPND licence); the licence covers the fonts, not what is drawn with them.
@@ -47,7 +47,7 @@ GOLD = (214, 176, 96)
 
 def layout_rects():
     """The game's text rectangles, by name, from the layout source."""
-    with open(os.path.join(ROOT, "src/view/layout.cpp"), encoding="utf-8") as f:
+    with open(os.path.join(ROOT, "src/layout/layout.cpp"), encoding="utf-8") as f:
         text = f.read()
     pat = r"Rect (rc\w+) = \{(-?\d+), (-?\d+), (-?\d+), (-?\d+)\};"
     return {m[0]: tuple(int(v) for v in m[1:]) for m in re.findall(pat, text)}

@@ -1,6 +1,6 @@
 // The menu bar: two drop-downs and a command on the bar, enabled by screen.
 #include <app/menu.h>
-#include <app/state.h>
+#include <state/state.h>
 
 const MenuEntry menuTable[] = {
     {MenuDropDown, "ゲーム(&G)", 0},

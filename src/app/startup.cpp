@@ -1,7 +1,7 @@
 // Process entry and exit: the single-instance guard, the main window and the loop.
 #include <app/menu.h>
 #include <app/startup.h>
-#include <app/state.h>
+#include <state/state.h>
 
 #include <cstdio>
 #include <cstring>
@@ -50,7 +50,7 @@ int programMain(int showCommand) {
 }
 
 uint16_t registerMainClass(Instance) {
-    WindowClass windowClass = {mainClassName, "MYICON", menuTable, menuTableCount};
+    WindowClass windowClass = {mainWindowProc, mainClassName, "MYICON", menuTable, menuTableCount};
     return registerWindowClass(windowClass);
 }
 

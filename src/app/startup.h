@@ -9,6 +9,9 @@ constexpr int windowWidth = 640; // outer size: frame, caption and menu bar incl
 constexpr int windowHeight = 480;
 
 // programMain, the backends' entry, is declared in the platform contract.
+// The main window's procedure (src/app/window.cpp), given to the platform in the main
+// window's class: the screen machine and the routing of every event.
+int32_t mainWindowProc(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // The steps of programMain before the message loop: true with the window made and
 // shown, false with *exitCode set: 0 for a second copy, 1 when no class or no window
 // could be made (the backend has told why).

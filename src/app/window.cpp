@@ -3,12 +3,12 @@
 //   menu commands · timer ticks
 #include <app/menu.h>
 #include <app/startup.h>
-#include <app/state.h>
 #include <game/clock.h>
 #include <game/judge.h>
 #include <game/phrases.h>
+#include <layout/layout.h>
 #include <records/records.h>
-#include <view/layout.h>
+#include <state/state.h>
 #include <view/paint.h>
 #include <view/wipe.h>
 

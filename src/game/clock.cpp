@@ -1,12 +1,12 @@
 // The life of one game: the countdown, the start, 120 clock ticks, time over.
 // The start and the records update run at paint time, inside the painters.
-#include <app/state.h>
 #include <game/clock.h>
 #include <game/judge.h>
 #include <game/phrases.h>
 #include <game/texts.h>
+#include <layout/layout.h>
 #include <records/records.h>
-#include <view/layout.h>
+#include <state/state.h>
 
 #include <initializer_list>
 

@@ -1,12 +1,12 @@
 // The typing judge. One comparison per key, a few formatted texts, fixed buffers:
 // no allocation. The multiplier is an accumulated double, never recomputed from
 // the combo, so the points keep their exact truncation pattern.
-#include <app/state.h>
 #include <game/judge.h>
 #include <game/phrases.h>
 #include <game/spelling.h>
 #include <game/texts.h>
-#include <view/layout.h>
+#include <layout/layout.h>
+#include <state/state.h>
 
 #include <algorithm>
 #include <cstring>

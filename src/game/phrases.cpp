@@ -1,8 +1,8 @@
 // The phrase generator: a linear congruential generator of our own (the constants
 // of the classic C runtime's rand), so the sequence is the same on every platform.
 // The table itself is in phrase_table.cpp.
-#include <app/state.h>
 #include <game/phrases.h>
+#include <state/state.h>
 
 #include <cstring>
 

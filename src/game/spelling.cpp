@@ -5,7 +5,7 @@
 // two wait for it. Constant work per key, fixed buffers, no allocation.
 #include <game/spelling.h>
 
-#include <app/state.h>
+#include <state/state.h>
 
 #include <algorithm>
 #include <cstring>

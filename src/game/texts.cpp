@@ -1,5 +1,5 @@
-#include <app/state.h>
 #include <game/texts.h>
+#include <state/state.h>
 
 #include <cstring>
 

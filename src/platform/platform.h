@@ -1,9 +1,10 @@
 // The platform contract: everything the core may ask of the machine, and the one
 // entry through which the machine's events reach the core.
 //
-// The core (src/app, src/game, src/view, src/records) includes this header and the
-// standard library, nothing else. Exactly one backend (qt, win32 or sim) implements
-// every function declared under "Services" and calls mainWindowProc for every event.
+// The core (src/app, src/game, src/view, src/records, src/layout, src/state) includes
+// this header and the standard library, nothing else. Exactly one backend (qt, win32
+// or sim) implements every function declared under "Services" and calls the window
+// class's procedure for every event; the core calls nothing of a backend's own.
 // Texts crossing this line are NUL-terminated CP932 bytes; a backend converts them
 // to its own encoding at its edge.
 //
@@ -87,9 +88,12 @@ enum Message : uint32_t {
     MsgInitMenuPopup,
 };
 
-// The core's one entry point. The backend calls it for every event of the main
-// window; the result is the message's answer (0 for everything the game handles).
-int32_t mainWindowProc(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// A window procedure, as Windows' WNDPROC: the handler of every event of a window,
+// given to the backend in the window's class (WindowClass::procedure). The backend
+// calls it on the loop's thread with the message and its parameters as stated above;
+// the result is the message's answer (0 for everything the game handles), and what a
+// procedure does not handle it passes to defaultWindowProc.
+using WindowProc = int32_t (*)(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // How the window starts, the show command programMain passes on to showWindow.
 // A backend's entry maps its platform's start state to one of these (Win32: the
@@ -121,14 +125,22 @@ struct MenuEntry {
     uint16_t command; // command id for items and bar commands, else 0
 };
 struct WindowClass {
+    // The class's window procedure (Windows' lpfnWndProc), never null. The core's
+    // start-up gives its own; a backend's test gives a probe. registerWindowClass keeps
+    // it, and from createWindow's MsgCreate on the backend calls it for every event of
+    // the class's window, from its loop, a box's loop and the services that send at
+    // once (createWindow, destroyWindow, updateWindow). Beside programMain it is the
+    // core's only way in: a backend never names the core's procedure.
+    WindowProc procedure;
     const char* className; // CP932
     const char* iconName;  // icon group resource, e.g. "MYICON"
     const MenuEntry* menu; // the menu bar every window of the class gets
     int menuCount;
 };
-// Program start-up (once): record the class. Returns non-zero on success; on failure
-// the backend reports why where its users can find it (standard error; on Windows
-// also the debugger's output), and the program leaves with a non-zero code.
+// Program start-up (once): record the class and its procedure. Returns non-zero on
+// success; on failure the backend reports why where its users can find it (standard
+// error; on Windows also the debugger's output), and the program leaves with a
+// non-zero code.
 uint16_t registerWindowClass(const WindowClass& windowClass);
 // Program start-up (once): make the main window of the registered class, outer size
 // width by height, fixed size, caption, system menu and minimise box only. Sends

@@ -4,7 +4,7 @@
 // it was.
 #include <records/records.h>
 
-#include <app/state.h>
+#include <state/state.h>
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // a reply of its own; four Yes answers zero the records and store them at once.
 #include <records/records.h>
 
-#include <app/state.h>
+#include <state/state.h>
 
 namespace {
 

@@ -3,7 +3,7 @@
 // are not touched.
 #include <records/records.h>
 
-#include <app/state.h>
+#include <state/state.h>
 
 #include <cstdio>
 #include <cstring>

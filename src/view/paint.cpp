@@ -1,9 +1,9 @@
 // The painters. Every painter copies exactly rcPaint of its picture, then draws
 // all of its texts with a transparent background; the platform clips them to the
 // update region, so only what was marked changes.
-#include <app/state.h>
 #include <game/clock.h>
-#include <view/layout.h>
+#include <layout/layout.h>
+#include <state/state.h>
 #include <view/paint.h>
 
 #include <cstdio>

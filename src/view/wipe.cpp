@@ -2,8 +2,8 @@
 // bands, one row per frame, over whatever the window shows. Opening: the target
 // picture's rows at the same offsets, from 20 back down to 1. Row 0 is left to
 // the target painter's full repaint.
-#include <app/state.h>
-#include <view/layout.h>
+#include <layout/layout.h>
+#include <state/state.h>
 #include <view/wipe.h>
 
 namespace {

@@ -1,7 +1,7 @@
 // The committed background pictures: the file format the resource loaders expect,
 // and that every text a painter draws reads against the picture under it.
+#include <layout/layout.h>
 #include <platform/sim/sim.h>
-#include <view/layout.h>
 
 #include <gtest/gtest.h>
 

@@ -16,14 +16,13 @@
 #include <cstdint>
 #include <functional>
 
-using WindowProc = int32_t (*)(Window, uint32_t, uintptr_t, intptr_t);
-
 // ---- The driver: one per backend ----
 // Once per process, before any test (Qt: the application object).
 void driverInit(int& argc, char** argv);
-// Before each test: a fresh backend with no window, its window's events going to proc.
-void driverReset(WindowProc proc);
-// After each test: the window and its timers gone, events back to the core.
+// Before each test: a fresh backend with no window (the test then registers its class,
+// whose procedure gets the window's events).
+void driverReset();
+// After each test: the window and its timers gone.
 void driverTearDown();
 // After showWindow: waits until the platform shows the window and gives it the keyboard.
 bool driverWindowShown(Window window);

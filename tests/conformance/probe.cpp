@@ -80,8 +80,8 @@ int logIndex(const std::string& entry) {
 void Conformance::SetUp() {
     probe = Probe{};
     probe.draw = false; // the first paint only validates: it shows what the window starts as
-    driverReset(probeProc);
-    ASSERT_NE(registerWindowClass({"probe", "MYICON", probeMenu, 2}), 0);
+    driverReset();
+    ASSERT_NE(registerWindowClass({probeProc, "probe", "MYICON", probeMenu, 2}), 0);
     window = createWindow("probe", "Probe", 640, 480);
     ASSERT_NE(window, nullptr);
     showWindow(window, ShowNormal);

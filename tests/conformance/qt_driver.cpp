@@ -83,9 +83,8 @@ void driverInit(int& argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void driverReset(WindowProc proc) {
+void driverReset() {
     qtResetBackend();
-    qtSetWindowProc(proc);
     script.clear();
     openBoxes.clear();
     if (!boxPoll) {
@@ -99,7 +98,6 @@ void driverTearDown() {
     driverRunFor(10);
     boxPoll->stop();
     qtResetBackend();
-    qtSetWindowProc(nullptr);
     // A quit posted outside the application's loop stays with Qt, and every later
     // loop (a box's too) would end at once, as a Windows box does after
     // PostQuitMessage. The application's own loop starts and ends clear of it.

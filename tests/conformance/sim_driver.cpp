@@ -9,41 +9,22 @@
 
 #include <platform/sim/sim.h>
 
-namespace {
-
-WindowProc testProc = nullptr;
-int depth = 0; // window procedure calls under way
-
-int32_t countingProc(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    ++depth;
-    int32_t result = testProc(window, message, wParam, lParam);
-    --depth;
-    return result;
-}
-
-} // namespace
-
 void driverInit(int&, char**) {}
 
-void driverReset(WindowProc proc) {
+void driverReset() {
     SimConfig config;
     config.textCells = true; // texts land in the framebuffer, as cells, for the text rule
     simReset(config);
-    testProc = proc;
-    depth = 0;
-    simSetWindowProc(countingProc);
 }
 
-void driverTearDown() {
-    simSetWindowProc(nullptr);
-}
+void driverTearDown() {}
 
 bool driverWindowShown(Window window) {
     return windowExists(window) && !simMinimised();
 }
 
 void driverKey(char c) {
-    if (depth > 0)
+    if (simDispatching())
         simPostChar(uint8_t(c));
     else
         simChar(uint8_t(c));

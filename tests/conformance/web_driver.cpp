@@ -102,9 +102,8 @@ void driverInit(int&, char**) {
     ::testing::UnitTest::GetInstance()->listeners().Append(new PageReport);
 }
 
-void driverReset(WindowProc proc) {
+void driverReset() {
     webResetBackend();
-    webSetWindowProc(proc);
     pageDriverStart(unscriptedBoxMs);
 }
 
@@ -112,7 +111,6 @@ void driverTearDown() {
     driverRunFor(10);
     pageDriverStop();
     webResetBackend();
-    webSetWindowProc(nullptr);
 }
 
 bool driverWindowShown(Window window) {

@@ -106,8 +106,7 @@ void driverInit(int&, char**) {
     std::thread(watchBoxes).detach(); // lives as long as the process
 }
 
-void driverReset(WindowProc proc) {
-    win32SetWindowProc(proc);
+void driverReset() {
     std::lock_guard<std::mutex> hold(boxLock);
     script.clear();
 }
@@ -118,7 +117,6 @@ void driverTearDown() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) // a quit goes too
         if (message.message != WM_QUIT) DispatchMessageW(&message);
     if (!className.empty()) UnregisterClassW(className.c_str(), GetModuleHandleW(nullptr));
-    win32SetWindowProc(nullptr);
 }
 
 // Shown, and active (under Wine's desktop the window manager is Wine's own).

@@ -5,7 +5,7 @@
 #include <game/clock.h>
 #include <game/judge.h>
 #include <game/phrases.h>
-#include <view/layout.h>
+#include <layout/layout.h>
 
 #include <cstring>
 
@@ -15,7 +15,7 @@ class JudgeTest : public SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        ASSERT_TRUE(simBoot());
+        ASSERT_TRUE(bootGame());
         startGame();
         game.screen = ScreenPlaying;
         game.transitionActive = 0;

@@ -8,7 +8,7 @@
 #include <game/judge.h>
 #include <game/phrases.h>
 #include <game/spelling.h>
-#include <view/layout.h>
+#include <layout/layout.h>
 
 #include <algorithm>
 #include <cstring>
@@ -58,7 +58,7 @@ class SpellingTest : public SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
-        ASSERT_TRUE(simBoot());
+        ASSERT_TRUE(bootGame());
         game.anySpelling = 1;
         startGame();
         game.screen = ScreenPlaying;

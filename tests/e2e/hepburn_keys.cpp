@@ -4,8 +4,8 @@
 //   kelmora-hepburn-keys SEED COUNT
 #include <support/hepburn.h>
 
-#include <app/state.h>
 #include <game/phrases.h>
+#include <state/state.h>
 
 #include <cctype>
 #include <cstdio>

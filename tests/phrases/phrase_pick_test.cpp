@@ -1,7 +1,7 @@
 // The generator and pickPhrase: the classic sequence, the index as draw modulo 201,
 // and a pick that changes the current phrase and nothing else in the game state.
-#include <app/state.h>
 #include <game/phrases.h>
+#include <state/state.h>
 
 #include <gtest/gtest.h>
 

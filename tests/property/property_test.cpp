@@ -184,7 +184,7 @@ RunResult runEvents(uint32_t seed, const std::vector<Event>& events, const std::
     // The setting is one more input: on from the start for every other seed.
     if (seed % 2)
         std::ofstream(place.folder + "/myscore.ini") << "[mySettings]\nanyRomajiSpelling=1\n";
-    if (!simBoot()) {
+    if (!bootGame()) {
         run.failure = "the program did not start";
         return run;
     }

@@ -4,7 +4,7 @@
 #include "qt_fixture.h"
 
 #include <app/menu.h>
-#include <app/state.h>
+#include <state/state.h>
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -83,7 +83,7 @@ class MenuTest : public QtWindowTest {
     void SetUp() override {
         QtWindowTest::SetUp();
         qtResetBackend(); // again, with the program's own menu table
-        registerWindowClass({"menu window", "MYICON", menuTable, menuTableCount});
+        registerWindowClass({testWindowProc, "menu window", "MYICON", menuTable, menuTableCount});
         window = createWindow("menu window", "KelmoraTyping", 640, 480);
         showWindow(window, 0);
         ASSERT_TRUE(QTest::qWaitForWindowActive(qtFrame()));

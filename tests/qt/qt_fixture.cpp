@@ -8,14 +8,6 @@
 std::vector<Event> QtWindowTest::log;
 Handler QtWindowTest::handler;
 
-namespace {
-
-const MenuEntry testMenu[] = {
-    {MenuDropDown, "&File", 0},
-    {MenuItem, "&Open", 1},
-    {MenuBarCommand, "&Quit", 2},
-};
-
 int32_t testWindowProc(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     QtWindowTest::log.push_back({message, wParam});
     // The test itself reads the log: a copy, since a handler may replace itself.
@@ -23,6 +15,14 @@ int32_t testWindowProc(Window window, uint32_t message, uintptr_t wParam, intptr
     if (current) return current(window, message, wParam, lParam);
     return defaultWindowProc(window, message, wParam, lParam);
 }
+
+namespace {
+
+const MenuEntry testMenu[] = {
+    {MenuDropDown, "&File", 0},
+    {MenuItem, "&Open", 1},
+    {MenuBarCommand, "&Quit", 2},
+};
 
 // The offscreen platform's notes that it cannot raise windows or grab the keyboard
 // (menus try both) say nothing about the backend.
@@ -37,8 +37,7 @@ void QtWindowTest::SetUp() {
     log.clear();
     handler = nullptr;
     qtResetBackend();
-    qtSetWindowProc(testWindowProc);
-    ASSERT_NE(registerWindowClass({"test window", "MYICON", testMenu, 3}), 0);
+    ASSERT_NE(registerWindowClass({testWindowProc, "test window", "MYICON", testMenu, 3}), 0);
     window = createWindow("test window", "KelmoraTyping", 640, 480);
     ASSERT_NE(window, nullptr);
     showWindow(window, 0);
@@ -49,7 +48,6 @@ void QtWindowTest::TearDown() {
     runFor(10);
     handler = nullptr;
     qtResetBackend();
-    qtSetWindowProc(nullptr);
 }
 
 void QtWindowTest::runFor(int ms) {

@@ -42,3 +42,7 @@ class QtWindowTest : public ::testing::Test {
     static std::vector<Event> log; // every event the window procedure received
     static Handler handler;        // what it does with them
 };
+
+// The test window procedure: logs the event, then hands it to the handler (unset:
+// the platform's default). The fixture's window class gives it to the backend.
+int32_t testWindowProc(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);

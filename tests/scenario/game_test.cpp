@@ -3,7 +3,7 @@
 #include <support/fixture.h>
 
 #include <game/phrases.h>
-#include <view/layout.h>
+#include <layout/layout.h>
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // picture restored under exactly what was marked.
 #include <support/fixture.h>
 
-#include <view/layout.h>
+#include <layout/layout.h>
 
 #include <cstring>
 
@@ -22,7 +22,7 @@ void expectText(const Rect& rc, const char* text, Font font, Colour colour, uint
 using PainterTest = SimTest;
 
 TEST_F(PainterTest, FontsAreMadeAtSetUpInTheirOrder) {
-    ASSERT_TRUE(simBoot());
+    ASSERT_TRUE(bootGame());
     struct Expected {
         Font font;
         int height, width, weight;

@@ -177,7 +177,7 @@ TEST_F(ScreenTest, ACountdownLeftForTheTitleResumesWhereItStoodUnlessStartedFrom
 }
 
 TEST_F(ScreenTest, MenuItemsAreEnabledByTheScreenWhenADropDownOpens) {
-    ASSERT_TRUE(simBoot());
+    ASSERT_TRUE(bootGame());
     for (const MenuRule& c : menuRules) {
         game.screen = c.screen;
         int draws = simMenuBarDraws();

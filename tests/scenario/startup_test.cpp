@@ -27,7 +27,7 @@ TEST_F(StartupTest, ASecondCopyWarnsWithItsFileNameAndLeavesWithZero) {
 // The second copy's handle on the name is released after its warning, before it leaves.
 TEST_F(StartupTest, ASecondCopyReleasesItsGuardAfterTheWarning) {
     simHoldGuard("20030410_Orvendel_produce");
-    ASSERT_FALSE(simBoot());
+    ASSERT_FALSE(bootGame());
     const std::vector<std::string>& calls = simCalls();
     auto box = std::find(calls.begin(), calls.end(), "messageBox 二重起動");
     ASSERT_NE(box, calls.end());
@@ -87,7 +87,7 @@ TEST_F(StartupTest, TheFileNameIsCutAtASeparatorNotInsideACharacter) {
 }
 
 TEST_F(StartupTest, TheWindowIsCentredOnTheWholeScreenAndOpensWithAWipe) {
-    ASSERT_TRUE(simBoot());
+    ASSERT_TRUE(bootGame());
     Rect rc = simWindowRect();
     EXPECT_EQ(rc.left, (1920 - 640) / 2);
     EXPECT_EQ(rc.top, (1080 - 480) / 2);
@@ -99,7 +99,7 @@ TEST_F(StartupTest, TheWindowIsCentredOnTheWholeScreenAndOpensWithAWipe) {
 }
 
 TEST_F(StartupTest, StartedMinimisedItPaintsOnlyOnceRestored) {
-    ASSERT_TRUE(simBoot(1));
+    ASSERT_TRUE(bootGame(1));
     simAdvance(2000);
     EXPECT_EQ(simPaints(), 0);
     simRestore();

@@ -47,7 +47,7 @@ void PrintTo(const GateCase& c, std::ostream* out) {
 void startWipe(const GateCase& c) {
     resetWorld();
     if (c.wipe == OpeningWipe) {
-        ASSERT_TRUE(simBoot()); // its first frame is the window's first paint
+        ASSERT_TRUE(bootGame()); // its first frame is the window's first paint
     } else {
         bootToTitle();
         if (c.wipe == IntoTitle) {

@@ -1,7 +1,7 @@
 // The scan-line wipe: frame counts, the pixels of chosen frames, the hand-over.
 #include <support/fixture.h>
 
-#include <view/layout.h>
+#include <layout/layout.h>
 
 namespace {
 
@@ -33,7 +33,7 @@ class WipeTest : public SimTest {
 };
 
 TEST_F(WipeTest, TheOpeningWipeTakesTwentyFiveFramesThenTheTitleIsPainted) {
-    ASSERT_TRUE(simBoot());
+    ASSERT_TRUE(bootGame());
     EXPECT_EQ(simPaints(), 1); // the first frame is the window's first paint
     EXPECT_EQ(game.wipeStep, 17);
     int frames = 1 + framesToEnd();
@@ -56,7 +56,7 @@ TEST_F(WipeTest, LaterWipesTakeFortyOneFramesAtFiftyMilliseconds) {
 // Outside a wipe the frame timer is quiet; a change of screen made between two of
 // its ticks still gets its first frame at the next tick of the grid set up at start.
 TEST_F(WipeTest, FrameTimerIsQuietBetweenWipesAndKeepsItsGrid) {
-    ASSERT_TRUE(simBoot());
+    ASSERT_TRUE(bootGame());
     uint32_t gridOrigin = simNow(); // the frame timer starts at window set-up
     EXPECT_FALSE(simTimerQuiet(TIMER_FRAME));
     finishWipe();

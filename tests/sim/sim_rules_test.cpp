@@ -78,9 +78,8 @@ class SimRules : public ::testing::Test {
     void SetUp() override {
         simReset();
         probe = Probe{};
-        simSetWindowProc(probeProc);
         static const MenuEntry menu[] = {{MenuItem, "&Go", 7}};
-        registerWindowClass({"probe", "ICON", menu, 1});
+        registerWindowClass({probeProc, "probe", "ICON", menu, 1});
         window = createWindow("probe", "Probe", 640, 480);
         ASSERT_NE(window, nullptr);
         pictureA = loadPicture(moduleInstance(), "A");
@@ -91,7 +90,6 @@ class SimRules : public ::testing::Test {
         ASSERT_EQ(simPixel(633, 433), colourA);
         probe.log.clear();
     }
-    void TearDown() override { simSetWindowProc(nullptr); }
 };
 
 TEST_F(SimRules, InputThenPaintThenEachDueTimerWithItsPaint) {

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include <view/layout.h>
+#include <layout/layout.h>
 
 void resetWorld(const SimConfig& config) {
     game = GameState{};
@@ -10,7 +10,7 @@ void resetWorld(const SimConfig& config) {
 }
 
 void bootToTitle() {
-    ASSERT_TRUE(simBoot());
+    ASSERT_TRUE(bootGame());
     finishWipe();
 }
 

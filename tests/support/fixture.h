@@ -1,8 +1,9 @@
 // Shared test set-up: a fresh game state, layout and simulated platform per test.
 #pragma once
 
-#include <app/state.h>
 #include <platform/sim/sim.h>
+#include <state/state.h>
+#include <support/boot.h>
 
 #include <gtest/gtest.h>
 

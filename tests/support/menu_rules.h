@@ -2,7 +2,7 @@
 // expect them: Start and Exit are always enabled.
 #pragma once
 
-#include <app/state.h>
+#include <state/state.h>
 
 struct MenuRule {
     int32_t screen;

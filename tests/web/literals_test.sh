@@ -8,7 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/orig" "$work/conv"
-for part in app game view records; do
+for part in state layout records game view app; do
     cp -r "$repo/src/$part" "$work/orig/"
     python3 "$repo/tools/cp932_literals.py" --tree "$repo/src/$part" "$work/conv/$part"
 done
@@ -19,7 +19,7 @@ cp "$repo/src/platform/platform.h" "$work/conv/platform/"
 flags=(-std=c++20 -O2 -ffp-contract=off -finput-charset=UTF-8 -c)
 files=0
 failed=0
-for source in "$work"/orig/{app,game,view,records}/*.cpp; do
+for source in "$work"/orig/{state,layout,records,game,view,app}/*.cpp; do
     rel=${source#"$work/orig/"}
     # Same folder name and file name both ways, so no path in the object differs.
     (cd "$work/orig" && g++ "${flags[@]}" -fexec-charset=CP932 -I. "$rel" -o "$rel.o") &

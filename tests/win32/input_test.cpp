@@ -54,9 +54,8 @@ std::vector<uintptr_t> charsFor(HWND hwnd, std::vector<wchar_t> units) {
 
 int main() {
     win32SetInstance(GetModuleHandleW(nullptr));
-    win32SetWindowProc(probe);
     const MenuEntry menu[] = {{MenuDropDown, "&G", 0}, {MenuItem, "&S", 40001}};
-    if (!registerWindowClass(WindowClass{"probe", "", menu, 2})) return 2;
+    if (!registerWindowClass(WindowClass{probe, "probe", "", menu, 2})) return 2;
     Window window = createWindow("probe", "probe", 640, 480);
     HWND hwnd = win32MainWindow();
     if (!window || !hwnd) {

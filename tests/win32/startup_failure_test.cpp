@@ -46,7 +46,6 @@ int32_t quiet(Window, uint32_t, uintptr_t, intptr_t) {
 
 int main() {
     win32SetInstance(GetModuleHandleW(nullptr));
-    win32SetWindowProc(quiet);
     Window window = reinterpret_cast<Window>(1);
     // No class of that name was registered: Windows refuses with ERROR_CLASS_DOES_NOT_EXIST (1411).
     std::string said =
@@ -59,7 +58,9 @@ int main() {
 
     // A class whose name Windows refuses (empty): the class itself is reported.
     uint16_t atom = 1;
-    said = standardErrorOf([&] { atom = registerWindowClass(WindowClass{"", "", nullptr, 0}); });
+    said = standardErrorOf([&] {
+        atom = registerWindowClass(WindowClass{quiet, "", "", nullptr, 0});
+    });
     expect(atom == 0, "no class with an empty name", said);
     expect(said.rfind("KelmoraTyping: cannot register the window class: ", 0) == 0,
            "the line says the class failed", said);

@@ -26,8 +26,6 @@ class QTimer;
 class QWidget;
 struct ca_context;
 
-using WindowProc = int32_t (*)(Window, uint32_t, uintptr_t, intptr_t);
-
 // The pointees of the contract's handles (the painting ones live in qt_paint.cpp).
 struct PlatformMenu {
     QMenuBar* bar = nullptr;
@@ -52,9 +50,8 @@ struct QtTimer {
 };
 
 struct QtBackend {
-    WindowProc windowProc = mainWindowProc; // tests may route events elsewhere
-
-    // The registered class: its name, icon and menu table.
+    // The registered class: its procedure, name, icon and menu table.
+    WindowProc windowProc = nullptr;
     std::string className;
     std::string iconName;
     const MenuEntry* menuTable = nullptr;

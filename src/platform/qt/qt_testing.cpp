@@ -6,10 +6,6 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 
-void qtSetWindowProc(QtWindowProc proc) {
-    qtState.windowProc = proc ? proc : mainWindowProc;
-}
-
 const QImage& qtRetainedImage() {
     return qtState.image;
 }
@@ -18,6 +14,9 @@ QRegion qtPendingRegion() {
 }
 int qtPaintsDelivered() {
     return qtState.paintsDelivered;
+}
+Window qtWindow() {
+    return qtState.window.frame ? &qtState.window : nullptr;
 }
 QMainWindow* qtFrame() {
     return qtState.window.frame;

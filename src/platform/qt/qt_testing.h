@@ -1,4 +1,4 @@
-// The Qt backend's test seam: what its tests may read and swap. The program never
+// The Qt backend's test seam: what its tests may read and reset. The program never
 // calls these, apart from qtCharCodes, which is the key mapping itself.
 #pragma once
 
@@ -14,10 +14,6 @@
 class QMainWindow;
 class QWidget;
 
-using QtWindowProc = int32_t (*)(Window, uint32_t, uintptr_t, intptr_t);
-
-// Routes the window's events to proc instead of the core (null: back to the core).
-void qtSetWindowProc(QtWindowProc proc);
 // The character codes (Windows' WM_CHAR) one key press gives; none for keys that
 // Windows sends no character for.
 std::vector<uint32_t> qtCharCodes(int key, Qt::KeyboardModifiers modifiers, const QString& text);
@@ -27,6 +23,7 @@ const QImage& qtRetainedImage(); // the window's picture, at the device pixel ra
 const QImage& qtPictureForRatio(Surface surface, qreal ratio, qreal* scale);
 QRegion qtPendingRegion(); // the update region waiting for a paint
 int qtPaintsDelivered();   // MsgPaint deliveries so far
+Window qtWindow();         // the main window's handle, null without a window
 QMainWindow* qtFrame();    // null without a window
 QWidget* qtDrawArea();
 QFont qtFont(Font font);

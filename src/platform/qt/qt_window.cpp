@@ -218,6 +218,7 @@ uint16_t registerWindowClass(const WindowClass& windowClass) {
         std::fprintf(stderr, "kelmora-typing: cannot register the window class: no name\n");
         return 0;
     }
+    qtState.windowProc = windowClass.procedure;
     qtState.className = windowClass.className;
     qtState.iconName = windowClass.iconName ? windowClass.iconName : "";
     qtState.menuTable = windowClass.menu;

@@ -14,8 +14,8 @@
 // window with a box (a test calls simUncover for that), or read any real clock: time
 // moves only when a driving call says so.
 //
-// Depends on: the core's mainWindowProc and startProgram, src/platform/ini, the
-// C++ standard library.
+// Depends on: src/platform/ini, the C++ standard library. Nothing of the core: events
+// go to the registered class's procedure.
 //
 // Checklist of the contract on this backend (tests/conformance runs the rules here):
 //  1 order      simPumpNow (sim_loop.cpp): posted input, then a paint, then the due
@@ -142,9 +142,6 @@ void simFailNextWindow() {
 void simQueueBoxAnswer(int answer, uint32_t upMs) {
     sim.boxScript.push_back({answer, upMs});
 }
-void simSetWindowProc(WindowProc proc) {
-    sim.proc = proc;
-}
 
 // ---- Resources ----
 
@@ -213,6 +210,7 @@ uint16_t registerWindowClass(const WindowClass& windowClass) {
     sim.calls.push_back("registerWindowClass");
     sim.classRegistered = true;
     sim.className = windowClass.className;
+    sim.proc = windowClass.procedure;
     sim.menuItems.clear();
     for (int i = 0; i < windowClass.menuCount; ++i) {
         const MenuEntry& entry = windowClass.menu[i];
@@ -284,6 +282,9 @@ uint32_t systemMs() {
 }
 int64_t calendarSeconds() {
     return sim.config.calendarSeconds + int64_t(sim.elapsed / 1000);
+}
+bool simDispatching() {
+    return sim.dispatchDepth > 0;
 }
 Window simWindow() {
     return sim.alive ? &sim.windowObject : nullptr;

@@ -66,17 +66,13 @@ void simFailNextSetTimer(uint32_t id);       // the next setTimer of id fails
 void simFailNextWindow();                    // the next createWindow makes none
 // The colour of an unset picture: FNV-1a of the name, low 24 bits, OR 0x404040.
 uint32_t simPictureColour(const char* name);
-// The window procedure the sim drives; null restores the core's mainWindowProc.
-void simSetWindowProc(int32_t (*proc)(Window, uint32_t, uintptr_t, intptr_t));
 // Answers of the next boxes, in order, each staying up upMs of virtual time (its
 // nested loop runs timers and paints meanwhile). Unscripted boxes answer No (Yes/No)
 // or Ok at once. AnswerNone means the box could not be shown.
 void simQueueBoxAnswer(int answer, uint32_t upMs = 0);
 
 // ---- Driving ----
-// The core's start-up up to the message loop (startProgram), then a pump; true when
-// a window exists.
-bool simBoot(int showCommand = 0);
+// Events go to the procedure of the registered window class, as on every backend.
 // (runMessageLoop, for programMain: runs from timer to timer until postQuit and
 // returns its code; -1 when nothing can arrive any more or after a virtual hour.)
 void simChar(uint32_t code);    // one character event
@@ -103,7 +99,8 @@ void simPump();    // deliver what is pending now: posted input, paints, due tim
 
 // ---- Reading back ----
 uint32_t simNow();
-Window simWindow(); // null before boot and after destroy
+bool simDispatching(); // a call of the window procedure is under way
+Window simWindow();    // null before boot and after destroy
 const std::vector<SimText>& simTexts();
 void simClearTexts();
 // For long runs (the soak): lets go of what is kept only to be read back, the logs of

@@ -45,8 +45,6 @@ struct PlatformGuard {
     bool released = false;
 };
 
-using WindowProc = int32_t (*)(Window, uint32_t, uintptr_t, intptr_t);
-
 struct SimTimer {
     uint32_t period = 0;
     uint64_t due = 0;   // on the elapsed clock
@@ -74,7 +72,7 @@ struct SimState {
     SimConfig config;
     std::string tempDir;       // the temp folder this backend made for recordsDir, if any
     uint64_t elapsed = 0;      // virtual ms since reset; systemMs() is startMs + elapsed
-    WindowProc proc = nullptr; // null: mainWindowProc
+    WindowProc proc = nullptr; // the registered class's procedure
     int dispatchDepth = 0;     // window procedure calls under way
     int boxDepth = 0;          // message boxes up
 

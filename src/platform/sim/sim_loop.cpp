@@ -1,9 +1,7 @@
 // Simulated platform: the window, its update region, timers, the message loop, input
 // and message boxes (see sim.cpp for what the backend is).
-//   window lifecycle · invalidation · timers · the loop · input · boxes · start-up
+//   window lifecycle · invalidation · timers · the loop · input · boxes
 #include <platform/sim/sim_internal.h>
-
-#include <app/startup.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -96,9 +94,8 @@ void deliverInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 } // namespace
 
 int32_t simDispatch(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    WindowProc proc = sim.proc ? sim.proc : mainWindowProc;
     ++sim.dispatchDepth;
-    int32_t result = proc(&sim.windowObject, message, wParam, lParam);
+    int32_t result = sim.proc(&sim.windowObject, message, wParam, lParam);
     --sim.dispatchDepth;
     return result;
 }
@@ -383,13 +380,4 @@ int messageBox(Window owner, const char* text, const char* caption, uint32_t sty
     }
     sim.boxes[index].answer = script.answer;
     return script.answer;
-}
-
-// ---- Start-up ----
-
-bool simBoot(int showCommand) {
-    int exitCode = 0;
-    bool started = startProgram(showCommand, &exitCode);
-    if (started && sim.alive) simPump();
-    return started && sim.alive;
 }

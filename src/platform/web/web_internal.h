@@ -38,8 +38,6 @@
 
 #include <vector>
 
-using WindowProc = int32_t (*)(Window, uint32_t, uintptr_t, intptr_t);
-
 // The pointees of the contract's handles (the painting ones live in web_paint.cpp).
 struct PlatformWindow {};
 struct PlatformInstance {};
@@ -60,7 +58,7 @@ struct WebTimer {
 };
 
 struct WebBackend {
-    WindowProc windowProc = mainWindowProc; // tests may route events elsewhere
+    WindowProc windowProc = nullptr; // the registered class's procedure
     bool classRegistered = false;
     const MenuEntry* menuTable = nullptr;
     int menuCount = 0;

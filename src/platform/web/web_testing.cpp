@@ -16,10 +16,6 @@ EM_JS(void, pageReset, (), {
 
 } // namespace
 
-void webSetWindowProc(WebWindowProc proc) {
-    web.windowProc = proc ? proc : mainWindowProc;
-}
-
 std::vector<Rect> webPendingRegion() {
     return web.region;
 }

@@ -1,4 +1,4 @@
-// The browser backend's test seam: what a test page may swap and read. The program
+// The browser backend's test seam: what a test page may read and reset. The program
 // never calls these. Pixels are read from the page's canvas itself.
 #pragma once
 
@@ -7,10 +7,6 @@
 #include <functional>
 #include <vector>
 
-using WebWindowProc = int32_t (*)(Window, uint32_t, uintptr_t, intptr_t);
-
-// Routes the window's events to proc instead of the core (null: back to the core).
-void webSetWindowProc(WebWindowProc proc);
 std::vector<Rect> webPendingRegion(); // the update region waiting for a paint
 int webPaintsDelivered();             // MsgPaint deliveries so far
 bool webBoxUp();                      // a message box is up: window input is dropped

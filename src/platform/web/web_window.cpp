@@ -54,6 +54,7 @@ void openDropDown(int position) {
 uint16_t registerWindowClass(const WindowClass& windowClass) {
     if (!windowClass.className) return 0;
     web.classRegistered = true;
+    web.windowProc = windowClass.procedure;
     web.menuTable = windowClass.menu;
     web.menuCount = windowClass.menu ? windowClass.menuCount : 0;
     return 1;

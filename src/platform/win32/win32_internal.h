@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-using WindowProc = int32_t (*)(Window, uint32_t, uintptr_t, intptr_t);
-
 // The pointees: a Window is the HWND, a Font an HFONT, a Pen an HPEN, a Menu an HMENU,
 // an Instance the HINSTANCE, a PaintDc the HDC BeginPaint gave, an InstanceGuard the
 // mutex HANDLE; only a Surface is a struct of the backend's own (win32_paint.cpp).
@@ -39,11 +37,12 @@ struct Win32Timer {
 };
 
 struct Win32Backend {
-    WindowProc windowProc = mainWindowProc; // tests may route events elsewhere
     HINSTANCE instance = nullptr;
     int startShow = SW_SHOWNORMAL; // WinMain's show command, given back to ShowWindow
 
-    // The registered class: its name and the menu table each window is built from.
+    // The registered class: its procedure, its name and the menu table each window is
+    // built from.
+    WindowProc windowProc = nullptr;
     std::wstring className;
     const MenuEntry* menuTable = nullptr;
     int menuCount = 0;

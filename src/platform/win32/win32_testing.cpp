@@ -3,10 +3,6 @@
 #include <platform/win32/win32_internal.h>
 #include <platform/win32/win32_testing.h>
 
-void win32SetWindowProc(Win32WindowProc proc) {
-    win32State.windowProc = proc ? proc : mainWindowProc;
-}
-
 HWND win32MainWindow() {
     return win32State.window;
 }

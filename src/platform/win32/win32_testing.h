@@ -1,5 +1,5 @@
 // The Win32 backend's test seam: what a test of the backend (run under Wine) may read
-// and swap. The program itself never calls these.
+// and set. The program itself never calls these.
 #pragma once
 
 #include <platform/platform.h>
@@ -11,10 +11,6 @@
 
 #include <string>
 
-using Win32WindowProc = int32_t (*)(Window, uint32_t, uintptr_t, intptr_t);
-
-// Routes the window's events to proc instead of the core (null: back to the core).
-void win32SetWindowProc(Win32WindowProc proc);
 // The main window, null before createWindow and after destroyWindow.
 HWND win32MainWindow();
 // Sets the module whose resources loadPicture and the class's icon use (a test

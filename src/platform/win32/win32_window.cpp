@@ -122,6 +122,7 @@ LRESULT CALLBACK win32WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LP
 
 uint16_t registerWindowClass(const WindowClass& windowClass) {
     if (!windowClass.className) return 0;
+    win32State.windowProc = windowClass.procedure; // win32WindowProcedure passes events on
     win32State.className = widen(windowClass.className, 932);
     win32State.menuTable = windowClass.menu;
     win32State.menuCount = windowClass.menu ? windowClass.menuCount : 0;

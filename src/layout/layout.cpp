@@ -1,4 +1,4 @@
-#include <view/layout.h>
+#include <layout/layout.h>
 
 // In the order the painters list them. Only the prompt's and the echo's left edges
 // move (they follow the phrase's width); the rest are fixed.

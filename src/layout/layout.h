@@ -1,5 +1,6 @@
-// The fixed layout shared by the painters and the wipe: text rectangles, colours,
-// fonts. Client-area pixels; the pictures and the layout are 640 by 480.
+// The fixed layout: text rectangles, colours, fonts. The painters and the wipe draw
+// by it; the judge and the clock mark its rectangles for repaint. Client-area
+// pixels; the pictures and the layout are 640 by 480.
 #pragma once
 
 #include <platform/platform.h>

@@ -8,7 +8,7 @@
 //   through seedRandom), and a fresh record leaves the sequence where it was;
 // - the instance guard (src/app/startup.cpp): it belongs to the process, taken
 //   before any window exists and released after the loop ends;
-// - the left edges of rcRomaji and rcTyped (src/view/layout.cpp), the only two
+// - the left edges of rcRomaji and rcTyped (src/layout/layout.cpp), the only two
 //   layout rectangles that move; the others are constants.
 #pragma once
 

@@ -1,0 +1,3 @@
+#include <state/state.h>
+
+GameState game;
