@@ -21,7 +21,7 @@ void webSetWindowProc(WebWindowProc proc) {
 }
 
 std::vector<Rect> webPendingRegion() {
-    return web.region;
+    return web.region.rects;
 }
 
 int webPaintsDelivered() {
