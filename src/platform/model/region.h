@@ -1,7 +1,9 @@
 // The Windows model, written once: a window's update region for a backend whose
 // toolkit has no region of its own (the simulated platform, the browser). The region
 // is a short list of rectangles whose union it is, with the erase flag that goes
-// with it. Knows no toolkit: platform.h and the standard library only.
+// with it. Cannot: stay exact past maxRegionRects rectangles (it becomes their
+// bounding box; Windows' own region stays exact). Knows no toolkit: platform.h and
+// the standard library only.
 #pragma once
 
 #include <platform/platform.h>

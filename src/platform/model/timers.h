@@ -2,7 +2,8 @@
 // (Win32 has the system's), and the period grid every backend keeps a quiet timer
 // on. Times and periods are in the backend's own clock units (virtual
 // milliseconds, microseconds of the page, nanoseconds of a steady clock): the
-// arithmetic is exact integer arithmetic in any of them. Knows no toolkit.
+// arithmetic is exact integer arithmetic in any of them. Cannot: wait or wake: the
+// backend's loop waits for the earliest due time its own way. Knows no toolkit.
 #pragma once
 
 #include <cstdint>
