@@ -11,7 +11,7 @@ target_include_directories(kelmora-qt PUBLIC src)
 target_compile_options(kelmora-qt PRIVATE ${KELMORA_WARNINGS})
 # libcanberra's header only: the backend opens the library itself at the first beep.
 target_include_directories(kelmora-qt PRIVATE ${CANBERRA_INCLUDE_DIRS})
-target_link_libraries(kelmora-qt PUBLIC Qt6::Widgets kelmora-ini ${CMAKE_DL_LIBS})
+target_link_libraries(kelmora-qt PUBLIC Qt6::Widgets kelmora-ini kelmora-model ${CMAKE_DL_LIBS})
 
 # The three pictures (and their denser drawings for HiDPI screens) and the icon,
 # embedded as :/res/...; one not made yet is left

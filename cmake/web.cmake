@@ -40,7 +40,7 @@ list(FILTER KELMORA_WEB_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 add_library(kelmora-web STATIC ${KELMORA_WEB_SOURCES})
 target_include_directories(kelmora-web PUBLIC src)
 target_compile_options(kelmora-web PRIVATE ${KELMORA_WEB_FLAGS})
-target_link_libraries(kelmora-web PUBLIC kelmora-ini)
+target_link_libraries(kelmora-web PUBLIC kelmora-ini kelmora-model)
 
 add_executable(kelmora-typing src/platform/web/main.cpp)
 target_compile_options(kelmora-typing PRIVATE ${KELMORA_WEB_FLAGS})

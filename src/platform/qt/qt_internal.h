@@ -3,14 +3,15 @@
 // timers, the loop), qt_paint.cpp (drawing, fonts, pictures), qt_system.cpp
 // (boxes, sound, guard, paths, records, text conversion), qt_testing.cpp (the test
 // seam). Nothing outside the backend, its tests and its benchmarks includes it.
-// Depends on: Qt 6 Gui and Widgets.
+// Depends on: Qt 6 Gui and Widgets; the Windows model (src/platform/model: region,
+// grid, order, paint state, defaultWindowProc).
 #pragma once
 
+#include <platform/model/region.h>
 #include <platform/platform.h>
 
 #include <QByteArray>
 #include <QImage>
-#include <QRegion>
 #include <QString>
 
 #include <string>
@@ -60,8 +61,7 @@ struct QtBackend {
     // The one main window and its picture.
     PlatformWindow window;
     QImage image;         // the client area's retained picture, at the device pixel ratio
-    QRegion updateRegion; // client pixels waiting for a paint
-    bool erasePending = false;
+    UpdateRegion region;  // client pixels waiting for a paint, and its erase flag
     bool closing = false; // destroyWindow is letting the frame go
 
     // Event order.

@@ -1,7 +1,8 @@
 // Qt backend: the order of events, paint delivery, timers and the message loop.
 //
 // Implements: invalidate, updateWindow, runMessageLoop, postQuit, setTimer, killTimer,
-// quietTimer, systemMs, calendarSeconds, defaultWindowProc.
+// quietTimer, systemMs, calendarSeconds; the region, the grid arithmetic, the order of
+// paints and ticks and defaultWindowProc are the model's (src/platform/model).
 // How: input (keys, buttons) reaches the core straight from Qt's event handlers, menu
 // commands and close requests as queued calls; paints and timer ticks wait for the
 // "pump", which runs at the end of the event loop's turn (the dispatcher's awake and
@@ -16,11 +17,11 @@
 // timer). A quiet timer's QTimer is stopped; cleared, a single shot to the next point
 // of its grid starts it again in phase.
 // Cannot: tell input that the X server has not yet handed to Qt from no input at all.
-// Depends on: Qt 6 Core and Widgets.
+// Depends on: Qt 6 Core and Widgets, the Windows model.
 //
 // Checklist of the contract on this backend (tests/conformance runs the rules here):
 //  1 order      input straight from Qt's handlers; paints and ticks from the low-priority
-//               pump (below), a paint before a tick; the update region is a QRegion;
+//               pump (below), a paint before a tick; the update region is the model's;
 //               a pending tick absorbs the periods missed while busy.
 //  2 clipping   beginPaint clips the QPainter to the region (qt_paint.cpp); the picture
 //               is the backend's own QImage, so what lies outside stays; createWindow
@@ -43,6 +44,8 @@
 //  boxes, sound qt_system.cpp: QMessageBox; libcanberra, the X bell as fallback.
 //  process      qt_system.cpp: QLockFile guard, Qt's application path, records in the
 //               user's data folder through src/platform/ini.
+#include <platform/model/order.h>
+#include <platform/model/timers.h>
 #include <platform/qt/qt_internal.h>
 
 #include <QAbstractEventDispatcher>
@@ -69,7 +72,7 @@ bool windowAlive() {
 
 bool paintDeliverable() {
     QMainWindow* frame = qtState.window.frame;
-    return frame && frame->isVisible() && !frame->isMinimized() && !qtState.updateRegion.isEmpty();
+    return frame && frame->isVisible() && !frame->isMinimized() && !qtState.region.rects.empty();
 }
 
 QtTimer* findTimer(uint32_t id) {
@@ -101,11 +104,14 @@ void postPump() {
 void runPump() {
     qtState.pumpWanted = false;
     if (!windowAlive()) return;
-    if (paintDeliverable()) {
-        deliverPaint();
-    } else if (QtTimer* tick = earliestTick()) {
+    QtTimer* tick = earliestTick();
+    switch (nextTurn(false, paintDeliverable(), tick != nullptr)) { // input came from Qt
+    case Turn::Paint: deliverPaint(); break;
+    case Turn::Timer:
         tick->pending = false;
         dispatch(MsgTimer, tick->id, 0);
+        break;
+    default: break;
     }
     if (paintDeliverable() || earliestTick()) postPump();
 }
@@ -157,7 +163,7 @@ void onTimeout(uint32_t id) {
 void restartInPhase(QtTimer& timer) {
     int64_t period = int64_t(timer.periodMs) * 1000000;
     int64_t now = steadyNs();
-    int64_t next = timer.startedNs + ((now - timer.startedNs) / period + 1) * period;
+    int64_t next = nextGridPoint(timer.startedNs, period, now);
     int delayMs = int((next - now + 999999) / 1000000);
     timer.aligning = true;
     timer.timer->setSingleShot(true);
@@ -203,12 +209,8 @@ void stopAllTimers() {
 
 void invalidate(Window window, const Rect* rc, bool erase) {
     if (window != &qtState.window || !windowAlive()) return;
-    QRect area = clientRect();
-    if (rc) area &= QRect(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top);
-    if (area.isEmpty()) return;
-    qtState.updateRegion += area;
-    if (erase) qtState.erasePending = true;
-    schedulePump();
+    QRect client = clientRect();
+    if (regionAdd(qtState.region, rc, client.width(), client.height(), erase)) schedulePump();
 }
 
 void updateWindow(Window window) {
@@ -282,16 +284,4 @@ uint32_t systemMs() {
 
 int64_t calendarSeconds() {
     return int64_t(std::time(nullptr));
-}
-
-int32_t defaultWindowProc(Window window, uint32_t message, uintptr_t, intptr_t) {
-    switch (message) {
-    case MsgPaint: { // validates, as Windows does, so the paint is not delivered again
-        Rect rc{};
-        endPaint(window, beginPaint(window, &rc));
-        return 0;
-    }
-    case MsgClose: destroyWindow(window); return 0;
-    default: return 0;
-    }
 }

@@ -1,8 +1,8 @@
 // Qt backend: painting into the retained picture, fonts and pictures.
 //
-// Implements: beginPaint, endPaint, copySurface, selectFont, setTextColour,
-// setTransparentMode, restoreMode, drawText, makePen, selectPen, deletePen, drawLine,
-// createFont, deleteFont, loadPicture, releasePicture.
+// Implements: beginPaint, endPaint, copySurface, drawText, makePen, deletePen,
+// drawLine, createFont, deleteFont, loadPicture, releasePicture; the context's font,
+// colour, mode and pen are the model's (src/platform/model/paint_state.h).
 // How: a paint is a QPainter on the backend's own QImage of the client area, clipped
 // to the update region that beginPaint validates (the region, not its bounding box);
 // endPaint has Qt show, at once, only what the paint drew (a wipe frame's 24 rows,
@@ -13,8 +13,10 @@
 // MS Gothic and MS Mincho, and without any of them Qt's default face is used.
 // Pictures come in the 640 by 480 drawing and denser ones (1.5x, 2x): a HiDPI screen
 // gets the one that matches its device pixel ratio, so pictures are as sharp as text.
-// Depends on: Qt 6 Gui and Widgets; the pictures embedded as resources (:/res/*.bmp,
-// their raw pixels :/res/*.rgb32, :/res/*@1.5x.png, :/res/*@2x.png).
+// Depends on: Qt 6 Gui and Widgets; glibc (malloc_trim); the Windows model; the
+// pictures embedded as resources (:/res/*.bmp, their raw pixels :/res/*.rgb32,
+// :/res/*@1.5x.png, :/res/*@2x.png).
+#include <platform/model/paint_state.h>
 #include <platform/qt/qt_internal.h>
 #include <platform/qt/qt_testing.h>
 
@@ -26,6 +28,7 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegion>
 #include <QResource>
 #include <QStringList>
 #include <QWidget>
@@ -56,19 +59,13 @@ struct PlatformPen {
 struct PlatformPaint {
     QPainter painter; // on the retained image, clipped to the validated region
     QRegion clip;
-    QRegion drawn; // what the paint changed, within clip: all that endPaint shows
-    Font font = nullptr;
-    QColor colour = Qt::black;
-    bool transparent = false;
-    Pen pen = nullptr;
+    QRegion drawn;    // what the paint changed, within clip: all that endPaint shows
+    PaintState state; // font, colour, mode and pen
 };
 
 namespace {
 
 const QFont& fontOf(Font font); // the QFont, made at its first use
-
-constexpr int modeTransparent = 1; // Windows' background modes: TRANSPARENT, OPAQUE
-constexpr int modeOpaque = 2;
 
 QColor colourOf(Colour c) {
     return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
@@ -146,19 +143,16 @@ PaintDc beginPaint(Window window, Rect* rcPaint) {
     *rcPaint = Rect{0, 0, 0, 0};
     if (!windowExists(window)) return nullptr;
     ensureImage();
-    QRegion clip = qtState.updateRegion;
-    bool erase = qtState.erasePending;
-    qtState.updateRegion = QRegion();
-    qtState.erasePending = false;
-    QRect box = clip.boundingRect();
-    if (!box.isEmpty()) *rcPaint = Rect{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
+    ValidatedRegion validated = regionValidate(qtState.region);
+    *rcPaint = validated.box;
     auto* dc = new PlatformPaint;
-    dc->clip = clip;
+    for (const Rect& rc : validated.rects)
+        dc->clip += rectOf(rc);
     if (dc->painter.begin(&qtState.image)) {
-        dc->painter.setClipRegion(clip);
-        if (erase) {
-            dc->painter.fillRect(box, Qt::black);
-            dc->drawn = clip;
+        dc->painter.setClipRegion(dc->clip);
+        if (validated.erase) {
+            dc->painter.fillRect(rectOf(validated.box), Qt::black);
+            dc->drawn = dc->clip;
         }
     }
     return dc;
@@ -224,26 +218,8 @@ void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source
     painter.setClipping(true);
 }
 
-Font selectFont(PaintDc dc, Font font) {
-    if (!dc) return nullptr;
-    Font previous = dc->font;
-    dc->font = font;
-    return previous;
-}
-
-void setTextColour(PaintDc dc, Colour colour) {
-    if (dc) dc->colour = colourOf(colour);
-}
-
-int setTransparentMode(PaintDc dc) {
-    if (!dc) return modeOpaque;
-    int previous = dc->transparent ? modeTransparent : modeOpaque;
-    dc->transparent = true;
-    return previous;
-}
-
-void restoreMode(PaintDc dc, int mode) {
-    if (dc) dc->transparent = mode == modeTransparent;
+PaintState* paintState(PaintDc dc) {
+    return dc ? &dc->state : nullptr;
 }
 
 // Top-aligned lines, one per '\n', each left-aligned or centred in rc; the cell height
@@ -257,19 +233,20 @@ void drawText(PaintDc dc, const char* text, const Rect& rc, uint32_t flags) {
     if (clip.isEmpty()) return;
     dc->drawn += clip;
     QPainter& painter = dc->painter;
-    QFont font = dc->font ? fontOf(dc->font) : QFont();
+    QFont font = dc->state.font ? fontOf(dc->state.font) : QFont();
     QFontMetrics metrics(font);
     int step = metrics.ascent() + metrics.descent();
     painter.save();
     painter.setClipRegion(clip);
     painter.setFont(font);
-    painter.setPen(dc->colour);
+    painter.setPen(colourOf(dc->state.colour));
     int y = rc.top;
     const QStringList lines = fromCp932(text).split(u'\n');
     for (const QString& line : lines) {
         int width = metrics.horizontalAdvance(line);
         int x = (flags & DrawCenter) ? (rc.left + rc.right - width) / 2 : rc.left;
-        if (!dc->transparent) painter.fillRect(QRect(x, y, width, step), Qt::white);
+        if (dc->state.mode != modeTransparent)
+            painter.fillRect(QRect(x, y, width, step), Qt::white);
         painter.drawText(QPoint(x, y + metrics.ascent()), line);
         y += step;
     }
@@ -280,13 +257,6 @@ Pen makePen(Colour colour) {
     return new PlatformPen{colourOf(colour)};
 }
 
-Pen selectPen(PaintDc dc, Pen pen) {
-    if (!dc) return nullptr;
-    Pen previous = dc->pen;
-    dc->pen = pen;
-    return previous;
-}
-
 void deletePen(Pen pen) {
     delete pen;
 }
@@ -295,7 +265,7 @@ void deletePen(Pen pen) {
 // pixel ratio; others are drawn to the pixel before the end point.
 void drawLine(PaintDc dc, int x0, int y0, int x1, int y1) {
     if (!dc || !dc->painter.isActive() || (x0 == x1 && y0 == y1)) return;
-    QColor colour = dc->pen ? dc->pen->colour : QColor(Qt::black);
+    QColor colour = dc->state.pen ? dc->state.pen->colour : QColor(Qt::black);
     QPainter& painter = dc->painter;
     if (y0 == y1) {
         QRect row(std::min(x0, x1 + 1), y0, std::abs(x1 - x0), 1);

@@ -10,7 +10,10 @@ const QImage& qtRetainedImage() {
     return qtState.image;
 }
 QRegion qtPendingRegion() {
-    return qtState.updateRegion;
+    QRegion region;
+    for (const Rect& rc : qtState.region.rects)
+        region += QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    return region;
 }
 int qtPaintsDelivered() {
     return qtState.paintsDelivered;
@@ -34,8 +37,7 @@ void qtResetBackend() {
     }
     qtState.window = PlatformWindow{};
     qtState.image = QImage();
-    qtState.updateRegion = QRegion();
-    qtState.erasePending = false;
+    regionClear(qtState.region);
     qtState.paintsDelivered = 0;
     qtState.quitPosted = false;
     qtState.quitCode = 0;

@@ -253,8 +253,8 @@ Window createWindow(const char* className, const char* title, int width, int hei
     area->setFocus();
     // A new window is all invalid, to be erased black before its first paint.
     ensureImage();
-    qtState.updateRegion = clientRect();
-    qtState.erasePending = true;
+    regionClear(qtState.region);
+    regionAdd(qtState.region, nullptr, area->width(), area->height(), true);
     dispatch(MsgCreate, 0, 0);
     // Decoding the pictures at set-up leaves freed heap behind; give it back at once.
     malloc_trim(0);
@@ -281,8 +281,7 @@ void destroyWindow(Window window) {
     dispatch(MsgDestroy, 0, 0);
     stopAllTimers();
     qtState.window = PlatformWindow{};
-    qtState.updateRegion = QRegion();
-    qtState.erasePending = false;
+    regionClear(qtState.region);
     frame->deleteLater(); // the caller may be one of its own event handlers
 }
 

@@ -14,13 +14,15 @@
 // window with a box (a test calls simUncover for that), or read any real clock: time
 // moves only when a driving call says so.
 //
-// Depends on: src/platform/ini, the C++ standard library. Nothing of the core: events
-// go to the registered class's procedure.
+// Depends on: the Windows model (src/platform/model: region, timer table, order,
+// paint state, defaultWindowProc), src/platform/ini, the C++ standard library.
+// Nothing of the core: events go to the registered class's procedure.
 //
 // Checklist of the contract on this backend (tests/conformance runs the rules here):
-//  1 order      simPumpNow (sim_loop.cpp): posted input, then a paint, then the due
-//               timer that is earliest; a late timer's next due time counts from the
-//               tick, so it ticks once; the region is a list of rectangles.
+//  1 order      simPump (sim_loop.cpp): posted input, then a paint, then the due
+//               timer that is earliest; a late timer ticks once, its next tick on its
+//               grid or, a period or more behind, a period later; the region is the
+//               model's list of rectangles.
 //  2 clipping   drawing lands only in the validated rectangles (sim_paint.cpp); the
 //               framebuffer keeps the rest; a new window and a restore erase black.
 //  3 unvalidated canPaint stays true, so the loop delivers the paint again at once
@@ -313,7 +315,7 @@ int simPaints() {
     return sim.paints;
 }
 std::vector<Rect> simPendingRegion() {
-    return sim.region;
+    return sim.region.rects;
 }
 bool simMinimised() {
     return sim.minimised;
@@ -325,7 +327,7 @@ int simQuitCode() {
     return sim.quitCode;
 }
 bool simTimerRunning(uint32_t id) {
-    return sim.timers.count(id) > 0;
+    return findTimer(sim.timers, id) != nullptr;
 }
 int simMenuBarDraws() {
     return sim.menuBarDraws;
@@ -341,16 +343,16 @@ const std::vector<std::string>& simErrors() {
 }
 
 bool simTimerQuiet(uint32_t id) {
-    auto timer = sim.timers.find(id);
-    return timer != sim.timers.end() && timer->second.quiet;
+    ModelTimer* timer = findTimer(sim.timers, id);
+    return timer && timer->quiet;
 }
 int simQuietTicks() {
     return sim.quietTicks;
 }
 
 uint32_t simTimerPeriod(uint32_t id) {
-    auto timer = sim.timers.find(id);
-    return timer == sim.timers.end() ? 0 : timer->second.period;
+    ModelTimer* timer = findTimer(sim.timers, id);
+    return timer ? uint32_t(timer->period) : 0;
 }
 
 SimFont simFontOf(Font font) {

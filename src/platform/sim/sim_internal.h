@@ -3,6 +3,9 @@
 // sim_paint.cpp (framebuffer and drawing). Nothing outside these files includes it.
 #pragma once
 
+#include <platform/model/paint_state.h>
+#include <platform/model/region.h>
+#include <platform/model/timers.h>
 #include <platform/sim/sim.h>
 
 #include <deque>
@@ -29,15 +32,9 @@ struct PlatformPen {
     Colour colour = 0;
     bool deleted = false;
 };
-// Windows' background modes, as the painters hand them back to restoreMode.
-constexpr int modeTransparent = 1;
-constexpr int modeOpaque = 2;
 struct PlatformPaint {
     bool open = false;
-    Font font = nullptr;
-    Colour colour = 0;
-    int mode = modeOpaque; // Windows' background mode
-    Pen pen = nullptr;
+    PaintState state;       // font, colour, mode and pen (src/platform/model)
     std::vector<Rect> clip; // the validated region: drawing lands only inside it
 };
 struct PlatformGuard {
@@ -45,11 +42,6 @@ struct PlatformGuard {
     bool released = false;
 };
 
-struct SimTimer {
-    uint32_t period = 0;
-    uint64_t due = 0;   // on the elapsed clock
-    bool quiet = false; // quietTimer: its ticks keep their times but reach no one
-};
 
 struct SimMenuItem {
     uint16_t command;
@@ -87,14 +79,14 @@ struct SimState {
     std::string title;
     Rect outer = {0, 0, 0, 0};
     std::vector<uint32_t> frame; // clientWidth * clientHeight, 0x00RRGGBB
-    std::vector<Rect> region;    // pending update region: the union of these
-    bool erasePending = false;
+    UpdateRegion region;         // pending update region and its erase flag
     PlatformPaint paint;
     bool quitPosted = false;
     int quitCode = 0;
 
     // Time
-    std::map<uint32_t, SimTimer> timers;
+    // On the elapsed clock. A quiet timer's ticks keep their times but reach no one.
+    TimerTable timers;
     std::multiset<uint32_t> failSetTimer, failKillTimer;
     bool failWindow = false;                             // simFailNextWindow
     std::map<uint32_t, std::function<void()>> tickHooks; // simAfterTick
@@ -124,7 +116,6 @@ extern SimState sim;
 // sim_loop.cpp
 int32_t simDispatch(uint32_t message, uintptr_t wParam, intptr_t lParam);
 void simInvalidateAll(bool erase); // the whole client area
-Rect simBoundingBox(const std::vector<Rect>& rects);
 // sim_paint.cpp
 void simFillRegionBlack(const std::vector<Rect>& rects);
 uint32_t simToPixel(Colour colour); // 0x00BBGGRR to 0x00RRGGBB

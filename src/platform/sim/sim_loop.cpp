@@ -1,7 +1,10 @@
 // Simulated platform: the window, its update region, timers, the message loop, input
-// and message boxes (see sim.cpp for what the backend is).
+// and message boxes (see sim.cpp for what the backend is). The region, the timer
+// table, the loop's order and defaultWindowProc are the model's (src/platform/model).
 //   window lifecycle · invalidation · timers · the loop · input · boxes
 #include <platform/sim/sim_internal.h>
+
+#include <platform/model/order.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,18 +12,11 @@
 
 namespace {
 
-constexpr size_t maxRegionRects = 64;     // beyond this the region becomes its bounding box
 constexpr int maxRepeatedPaints = 10000;  // a core that never validates is broken
-constexpr uint32_t minTimerPeriod = 10;   // as Windows: shorter periods are raised to this
 constexpr uint64_t loopLimitMs = 3600000; // runMessageLoop gives up after an hour
 
 bool isOurs(Window window) {
     return sim.alive && window == &sim.windowObject;
-}
-
-bool inside(const Rect& outer, const Rect& inner) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
 }
 
 // Input comes only from the test driver, and never while a box is up.
@@ -32,40 +28,41 @@ void dropWindow() {
     sim.alive = false;
     sim.visible = false;
     sim.timers.clear();
-    sim.region.clear();
-    sim.erasePending = false;
+    regionClear(sim.region);
 }
 
 bool canPaint() {
-    return sim.alive && sim.visible && !sim.minimised && !sim.quitPosted && !sim.region.empty();
+    return sim.alive && sim.visible && !sim.minimised && !sim.quitPosted &&
+           !sim.region.rects.empty();
 }
 
 // Posted input goes to the main loop only: while a box is up it waits.
-bool deliverPosted() {
-    if (sim.posted.empty() || sim.boxDepth > 0 || !sim.alive || sim.quitPosted) return false;
+bool postedWaits() {
+    return !sim.posted.empty() && sim.boxDepth == 0 && sim.alive && !sim.quitPosted;
+}
+
+void deliverPosted() {
     SimInput input = sim.posted.front();
     sim.posted.pop_front();
     simDispatch(input.message, input.wParam, input.lParam);
-    return true;
 }
 
-// The due timer with the earliest due time (then the lowest id) ticks once, then
-// its hook, if one waits, runs. A quiet timer's tick is taken at the same time and
-// rescheduled the same way, but not delivered (its hook waits for a delivered one):
-// its grid is then exactly that of a timer that ticked all along.
-bool tickOneTimer() {
-    if (!sim.alive || sim.quitPosted) return false;
-    auto next = sim.timers.end();
-    for (auto timer = sim.timers.begin(); timer != sim.timers.end(); ++timer)
-        if (timer->second.due <= sim.elapsed &&
-            (next == sim.timers.end() || timer->second.due < next->second.due))
-            next = timer;
-    if (next == sim.timers.end()) return false;
-    uint32_t id = next->first;
-    next->second.due = sim.elapsed + next->second.period;
-    if (next->second.quiet) {
+// Quiet timers count: their ticks are taken, not delivered.
+ModelTimer* dueTimer() {
+    if (!sim.alive || sim.quitPosted) return nullptr;
+    return firstDueTimer(sim.timers, int64_t(sim.elapsed), true);
+}
+
+// The due timer ticks once, then its hook, if one waits, runs. A quiet timer's tick
+// is taken at the same time and rescheduled the same way, but not delivered (its
+// hook waits for a delivered one): its grid is then exactly that of a timer that
+// ticked all along.
+void tickTimer(ModelTimer& timer) {
+    uint32_t id = timer.id;
+    takeTick(timer, int64_t(sim.elapsed));
+    if (timer.quiet) {
         ++sim.quietTicks;
-        return true;
+        return;
     }
     simDispatch(MsgTimer, id, 0);
     auto hook = sim.tickHooks.find(id);
@@ -74,14 +71,12 @@ bool tickOneTimer() {
         sim.tickHooks.erase(hook);
         run();
     }
-    return true;
 }
 
 bool nextDue(uint64_t* due) {
-    if (!sim.alive || sim.quitPosted || sim.timers.empty()) return false;
-    *due = UINT64_MAX;
-    for (const auto& timer : sim.timers)
-        *due = std::min(*due, timer.second.due);
+    int64_t earliest = 0;
+    if (!sim.alive || sim.quitPosted || !earliestDue(sim.timers, true, &earliest)) return false;
+    *due = uint64_t(earliest);
     return true;
 }
 
@@ -116,8 +111,7 @@ Window createWindow(const char* className, const char* title, int width, int hei
     sim.title = title;
     sim.outer = {0, 0, width, height};
     sim.frame.assign(size_t(sim.config.clientWidth) * size_t(sim.config.clientHeight), 0);
-    sim.region.clear();
-    sim.erasePending = false;
+    regionClear(sim.region);
     for (SimMenuItem& item : sim.menuItems) {
         item.enabled = true;
         item.checked = false;
@@ -139,7 +133,7 @@ void showWindow(Window window, int showCommand) {
 }
 
 void updateWindow(Window window) {
-    if (!isOurs(window) || sim.minimised || !sim.visible || sim.region.empty()) return;
+    if (!isOurs(window) || sim.minimised || !sim.visible || sim.region.rects.empty()) return;
     ++sim.paints;
     simDispatch(MsgPaint, 0, 0);
 }
@@ -177,46 +171,11 @@ void moveWindow(Window window, int x, int y, int width, int height, bool repaint
     if (resized && repaint) simInvalidateAll(true);
 }
 
-int32_t defaultWindowProc(Window window, uint32_t message, uintptr_t, intptr_t) {
-    if (!isOurs(window)) return 0;
-    if (message == MsgClose) destroyWindow(window);
-    if (message == MsgPaint) { // as Windows: validate, draw nothing
-        Rect rcPaint;
-        endPaint(window, beginPaint(window, &rcPaint));
-    }
-    return 0;
-}
-
 // ---- Invalidation ----
 
-Rect simBoundingBox(const std::vector<Rect>& rects) {
-    if (rects.empty()) return {0, 0, 0, 0};
-    Rect box = rects.front();
-    for (const Rect& rc : rects) {
-        box.left = std::min(box.left, rc.left);
-        box.top = std::min(box.top, rc.top);
-        box.right = std::max(box.right, rc.right);
-        box.bottom = std::max(box.bottom, rc.bottom);
-    }
-    return box;
-}
-
 void invalidate(Window window, const Rect* rc, bool erase) {
-    if (!isOurs(window)) return;
-    Rect area = {0, 0, sim.config.clientWidth, sim.config.clientHeight};
-    if (rc) {
-        area.left = std::max(area.left, rc->left);
-        area.top = std::max(area.top, rc->top);
-        area.right = std::min(area.right, rc->right);
-        area.bottom = std::min(area.bottom, rc->bottom);
-    }
-    if (area.left >= area.right || area.top >= area.bottom) return;
-    sim.erasePending = sim.erasePending || erase;
-    for (const Rect& held : sim.region)
-        if (inside(held, area)) return;
-    std::erase_if(sim.region, [&](const Rect& held) { return inside(area, held); });
-    sim.region.push_back(area);
-    if (sim.region.size() > maxRegionRects) sim.region = {simBoundingBox(sim.region)};
+    if (isOurs(window))
+        regionAdd(sim.region, rc, sim.config.clientWidth, sim.config.clientHeight, erase);
 }
 
 void simInvalidateAll(bool erase) {
@@ -233,39 +192,41 @@ uint32_t setTimer(Window window, uint32_t id, uint32_t periodMs) {
         sim.failSetTimer.erase(failing);
         return 0;
     }
-    uint32_t period = std::max(periodMs, minTimerPeriod);
-    sim.timers[id] = {period, sim.elapsed + period};
+    startTimer(sim.timers, id, std::max(periodMs, minTimerPeriodMs), int64_t(sim.elapsed));
     return id;
 }
 
 bool killTimer(Window window, uint32_t id) {
     sim.calls.push_back("killTimer " + std::to_string(id));
-    if (!isOurs(window) || !sim.timers.count(id)) return false;
+    if (!isOurs(window) || !findTimer(sim.timers, id)) return false;
     auto failing = sim.failKillTimer.find(id);
     if (failing != sim.failKillTimer.end()) {
         sim.failKillTimer.erase(failing);
         return false;
     }
-    sim.timers.erase(id);
-    return true;
+    return stopTimer(sim.timers, id);
 }
 
 void quietTimer(Window window, uint32_t id, bool quiet) {
     sim.calls.push_back("quietTimer " + std::to_string(id) + (quiet ? " 1" : " 0"));
-    auto timer = sim.timers.find(id);
-    if (isOurs(window) && timer != sim.timers.end()) timer->second.quiet = quiet;
+    ModelTimer* timer = findTimer(sim.timers, id);
+    if (isOurs(window) && timer) timer->quiet = quiet; // its ticks go on being taken
 }
 
 // ---- The loop ----
 
-// One event at a time, by rank: posted input, then a paint, then a due timer. A
-// paint left unvalidated is thus delivered again at once.
+// One event at a time, by the model's order: posted input, then a paint, then a due
+// timer. A paint left unvalidated is thus delivered again at once.
 void simPump() {
     int paintsInRow = 0;
     for (;;) {
-        if (deliverPosted()) {
+        ModelTimer* timer = dueTimer();
+        switch (nextTurn(postedWaits(), canPaint(), timer != nullptr)) {
+        case Turn::Input:
             paintsInRow = 0;
-        } else if (canPaint()) {
+            deliverPosted();
+            break;
+        case Turn::Paint:
             if (++paintsInRow > maxRepeatedPaints) {
                 std::fprintf(stderr, "sim: %d paints in a row without validating the region\n",
                              maxRepeatedPaints);
@@ -273,10 +234,12 @@ void simPump() {
             }
             ++sim.paints;
             simDispatch(MsgPaint, 0, 0);
-        } else if (tickOneTimer()) {
+            break;
+        case Turn::Timer:
             paintsInRow = 0;
-        } else {
-            return;
+            tickTimer(*timer);
+            break;
+        case Turn::Idle: return;
         }
     }
 }

@@ -18,9 +18,7 @@ uint32_t& pixelAt(int x, int y) {
 }
 
 bool inClip(int x, int y) {
-    for (const Rect& rc : sim.paint.clip)
-        if (x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom) return true;
-    return false;
+    return rectsHold(sim.paint.clip, x, y);
 }
 
 uint32_t surfacePixel(Surface surface, int x, int y) {
@@ -45,13 +43,12 @@ void simFillRegionBlack(const std::vector<Rect>& rects) {
 PaintDc beginPaint(Window window, Rect* rcPaint) {
     *rcPaint = {0, 0, 0, 0};
     if (!sim.alive || window != &sim.windowObject) return nullptr;
-    if (sim.erasePending) simFillRegionBlack(sim.region);
-    *rcPaint = simBoundingBox(sim.region);
+    ValidatedRegion validated = regionValidate(sim.region);
+    if (validated.erase) simFillRegionBlack(validated.rects);
+    *rcPaint = validated.box;
     sim.paint = PlatformPaint{};
     sim.paint.open = true;
-    sim.paint.clip = std::move(sim.region);
-    sim.region.clear();
-    sim.erasePending = false;
+    sim.paint.clip = std::move(validated.rects);
     return &sim.paint;
 }
 
@@ -61,26 +58,9 @@ void endPaint(Window, PaintDc dc) {
     sim.paint.clip.clear();
 }
 
-Font selectFont(PaintDc dc, Font font) {
-    if (!drawable(dc)) return nullptr;
-    Font previous = dc->font;
-    dc->font = font;
-    return previous;
-}
-
-void setTextColour(PaintDc dc, Colour colour) {
-    if (drawable(dc)) dc->colour = colour;
-}
-
-int setTransparentMode(PaintDc dc) {
-    if (!drawable(dc)) return 0;
-    int previous = dc->mode;
-    dc->mode = modeTransparent;
-    return previous;
-}
-
-void restoreMode(PaintDc dc, int mode) {
-    if (drawable(dc) && (mode == modeTransparent || mode == modeOpaque)) dc->mode = mode;
+// Font, colour, mode and pen: the model's (src/platform/model/paint_state.cpp).
+PaintState* paintState(PaintDc dc) {
+    return drawable(dc) ? &dc->state : nullptr;
 }
 
 // ---- Picture copies ----
@@ -105,13 +85,6 @@ Pen makePen(Colour colour) {
     return sim.pens.back().get();
 }
 
-Pen selectPen(PaintDc dc, Pen pen) {
-    if (!drawable(dc)) return nullptr;
-    Pen previous = dc->pen;
-    dc->pen = pen;
-    return previous;
-}
-
 void deletePen(Pen pen) {
     if (pen) pen->deleted = true;
 }
@@ -119,7 +92,8 @@ void deletePen(Pen pen) {
 // Bresenham from (x0, y0) up to but excluding (x1, y1); the default pen is black.
 void drawLine(PaintDc dc, int x0, int y0, int x1, int y1) {
     if (!drawable(dc)) return;
-    uint32_t colour = dc->pen && !dc->pen->deleted ? simToPixel(dc->pen->colour) : 0;
+    Pen pen = dc->state.pen;
+    uint32_t colour = pen && !pen->deleted ? simToPixel(pen->colour) : 0;
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
     int error = dx + dy;
@@ -145,9 +119,10 @@ namespace {
 // Each line top-aligned, left or centred in rc, one cell per byte, clipped to rc and
 // the region; the cell height is the line step.
 void drawTextCells(PaintDc dc, const char* text, const Rect& rc, uint32_t flags) {
-    int height = dc->font ? dc->font->info.height : 16;
-    int width = dc->font && dc->font->info.width > 0 ? dc->font->info.width : height / 2;
-    uint32_t colour = simToPixel(dc->colour);
+    Font font = dc->state.font;
+    int height = font ? font->info.height : 16;
+    int width = font && font->info.width > 0 ? font->info.width : height / 2;
+    uint32_t colour = simToPixel(dc->state.colour);
     int top = rc.top;
     for (const char* line = text; *line; top += height) {
         const char* end = line;
@@ -168,8 +143,8 @@ void drawTextCells(PaintDc dc, const char* text, const Rect& rc, uint32_t flags)
 
 void drawText(PaintDc dc, const char* text, const Rect& rc, uint32_t flags) {
     if (!drawable(dc)) return;
-    sim.texts.push_back(
-        {text, rc, dc->font, dc->colour, flags, dc->mode == modeTransparent, dc->clip, simNow()});
+    sim.texts.push_back({text, rc, dc->state.font, dc->state.colour, flags,
+                         dc->state.mode == modeTransparent, dc->clip, simNow()});
     if (sim.config.textCells && text) drawTextCells(dc, text, rc, flags);
 }
 

@@ -31,9 +31,13 @@
 // each other: web_loop.cpp, web_window.cpp, web_paint.cpp, web_system.cpp,
 // web_testing.cpp (the test seam), main.cpp (the entry). The page's side of every
 // call is page/kelmora-page.js, page/kelmora-input.js and page/kelmora-store.js. Nothing outside
-// the backend includes this. Depends on: emscripten (Asyncify, EM_JS, FS), the page scripts.
+// the backend includes this. Depends on: emscripten (Asyncify, EM_JS, FS), the page scripts,
+// the Windows model (src/platform/model: region, timer table, order, paint state,
+// defaultWindowProc).
 #pragma once
 
+#include <platform/model/region.h>
+#include <platform/model/timers.h>
 #include <platform/platform.h>
 
 #include <vector>
@@ -48,13 +52,6 @@ enum PageEvent : uint32_t {
     PageOpenDropDown = 1000, // wParam: the drop-down's position on the bar
     PageVisibility,          // wParam: 1 hidden, 0 visible
     PageResized,             // the device pixel ratio changed: the canvas was remade
-};
-
-struct WebTimer {
-    uint32_t id = 0;
-    uint32_t period = 0;
-    double due = 0;     // page milliseconds of the next tick (of its grid, while quiet)
-    bool quiet = false; // the core's hint: its ticks change nothing, so none is delivered
 };
 
 struct WebBackend {
@@ -72,11 +69,12 @@ struct WebBackend {
     Rect outer = {0, 0, 0, 0}; // as moveWindow left it; the page centres the frame itself
     int clientWidth = 0, clientHeight = 0;
 
-    std::vector<Rect> region; // pending update region: the union of these
-    bool erasePending = false;
+    UpdateRegion region; // pending update region and its erase flag
     int paintsDelivered = 0;
 
-    std::vector<WebTimer> timers;
+    // In page microseconds. A quiet timer is never due: its ticks change nothing, so
+    // none is delivered, and its next one is found on its grid when the hint clears.
+    TimerTable timers;
     int boxDepth = 0; // message boxes up: the window's input is dropped
     bool quitPosted = false;
     int quitCode = 0;

@@ -1,8 +1,8 @@
 // Browser backend: painting into the canvas, fonts and pictures.
 //
-// Implements: beginPaint, endPaint, copySurface, selectFont, setTextColour,
-// setTransparentMode, restoreMode, drawText, makePen, selectPen, deletePen, drawLine,
-// createFont, deleteFont, loadPicture, releasePicture.
+// Implements: beginPaint, endPaint, copySurface, drawText, makePen, deletePen,
+// drawLine, createFont, deleteFont, loadPicture, releasePicture; the context's font,
+// colour, mode and pen are the model's (src/platform/model/paint_state.h).
 // How: the canvas is the retained picture (the browser never asks for a repaint); a
 // paint is a canvas state clipped to the rectangles of the update region that
 // beginPaint validates, and each text is clipped again to its own rectangle. The
@@ -14,13 +14,14 @@
 // screen of a device pixel ratio above 1 the 2x ones, pixel for pixel at ratio 2.
 // Cannot: give a font wider or narrower glyphs: an asked-for average width is a
 // horizontal scale of the text.
-// Depends on: emscripten (EM_JS), the page script (kelmora-page.js).
+// Depends on: emscripten (EM_JS), the page script (kelmora-page.js), the Windows model.
+#include <platform/model/paint_state.h>
 #include <platform/web/web_internal.h>
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 // The pointees of the painting handles.
 struct PlatformFont {
@@ -35,16 +36,10 @@ struct PlatformPen {
 };
 struct PlatformPaint {
     std::vector<Rect> clip; // the validated region
-    Font font = nullptr;
-    Colour colour = 0;
-    bool transparent = false;
-    Pen pen = nullptr;
+    PaintState state;       // font, colour, mode and pen
 };
 
 namespace {
-
-constexpr int modeOpaque = 1; // Windows' background modes
-constexpr int modeTransparent = 2;
 
 // clang-format off
 EM_JS(void, pageBeginPaint, (const int32_t* rects, int count, int erase), {
@@ -75,15 +70,6 @@ EM_JS(int, pagePicture, (const char* name, int32_t* size), {
 });
 // clang-format on
 
-Rect intersect(const Rect& a, const Rect& b) {
-    return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
-bool empty(const Rect& r) {
-    return r.left >= r.right || r.top >= r.bottom;
-}
-
 int colourValue(Colour colour) {
     return int(colour & 0xFFFFFF);
 }
@@ -93,18 +79,10 @@ int colourValue(Colour colour) {
 PaintDc beginPaint(Window window, Rect* rcPaint) {
     *rcPaint = Rect{0, 0, 0, 0};
     if (!windowExists(window)) return nullptr;
-    auto* dc = new PlatformPaint;
-    dc->clip.swap(web.region);
-    bool erase = web.erasePending;
-    web.erasePending = false;
-    if (!dc->clip.empty()) {
-        Rect box = dc->clip.front();
-        for (const Rect& r : dc->clip)
-            box = Rect{std::min(box.left, r.left), std::min(box.top, r.top),
-                       std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
-        *rcPaint = box;
-    }
-    pageBeginPaint(&dc->clip.data()->left, int(dc->clip.size()), erase ? 1 : 0);
+    ValidatedRegion validated = regionValidate(web.region);
+    *rcPaint = validated.box;
+    auto* dc = new PlatformPaint{std::move(validated.rects), PaintState{}};
+    pageBeginPaint(&dc->clip.data()->left, int(dc->clip.size()), validated.erase ? 1 : 0);
     return dc;
 }
 
@@ -124,60 +102,32 @@ void copySurface(PaintDc dc, int x, int y, int width, int height, Surface source
         source ? Rect{x - srcX, y - srcY, x - srcX + source->width, y - srcY + source->height}
                : Rect{0, 0, 0, 0};
     for (const Rect& part : dc->clip) {
-        Rect piece = intersect(target, part);
-        if (empty(piece)) continue;
-        Rect shown = intersect(piece, available);
-        if (empty(shown) || shown.left != piece.left || shown.top != piece.top ||
-            shown.right != piece.right || shown.bottom != piece.bottom)
+        Rect piece = rectIntersect(target, part);
+        if (rectEmpty(piece)) continue;
+        Rect shown = rectIntersect(piece, available);
+        if (rectEmpty(shown) || !rectContains(shown, piece))
             pageFill(piece.left, piece.top, piece.right - piece.left, piece.bottom - piece.top, 0);
-        if (!empty(shown))
+        if (!rectEmpty(shown))
             pageCopy(source->id, shown.left - x + srcX, shown.top - y + srcY,
                      shown.right - shown.left, shown.bottom - shown.top, shown.left, shown.top);
     }
 }
 
-Font selectFont(PaintDc dc, Font font) {
-    if (!dc) return nullptr;
-    Font previous = dc->font;
-    dc->font = font;
-    return previous;
-}
-
-void setTextColour(PaintDc dc, Colour colour) {
-    if (dc) dc->colour = colour;
-}
-
-int setTransparentMode(PaintDc dc) {
-    if (!dc) return modeOpaque;
-    int previous = dc->transparent ? modeTransparent : modeOpaque;
-    dc->transparent = true;
-    return previous;
-}
-
-void restoreMode(PaintDc dc, int mode) {
-    if (dc) dc->transparent = mode == modeTransparent;
+PaintState* paintState(PaintDc dc) {
+    return dc ? &dc->state : nullptr;
 }
 
 // Texts wholly outside the region are skipped; the page clips the rest to rc.
 void drawText(PaintDc dc, const char* text, const Rect& rc, uint32_t flags) {
     if (!dc || !text || !*text) return;
-    bool shows = false;
-    for (const Rect& part : dc->clip)
-        shows = shows || !empty(intersect(part, rc));
-    if (!shows) return;
-    pageText(text, dc->font ? dc->font->id : 0, colourValue(dc->colour), &rc.left, int(flags),
-             dc->transparent ? 0 : 1);
+    if (!rectsMeet(dc->clip, rc)) return;
+    const PaintState& state = dc->state;
+    pageText(text, state.font ? state.font->id : 0, colourValue(state.colour), &rc.left, int(flags),
+             state.mode == modeTransparent ? 0 : 1);
 }
 
 Pen makePen(Colour colour) {
     return new PlatformPen{colour};
-}
-
-Pen selectPen(PaintDc dc, Pen pen) {
-    if (!dc) return nullptr;
-    Pen previous = dc->pen;
-    dc->pen = pen;
-    return previous;
 }
 
 void deletePen(Pen pen) {
@@ -186,7 +136,7 @@ void deletePen(Pen pen) {
 
 void drawLine(PaintDc dc, int x0, int y0, int x1, int y1) {
     if (!dc || (x0 == x1 && y0 == y1)) return;
-    pageLine(x0, y0, x1, y1, dc->pen ? colourValue(dc->pen->colour) : 0);
+    pageLine(x0, y0, x1, y1, dc->state.pen ? colourValue(dc->state.pen->colour) : 0);
 }
 
 Font createFont(int height, int width, int weight, int, const char* face) {

@@ -17,7 +17,7 @@ EM_JS(void, pageReset, (), {
 } // namespace
 
 std::vector<Rect> webPendingRegion() {
-    return web.region;
+    return web.region.rects;
 }
 
 int webPaintsDelivered() {

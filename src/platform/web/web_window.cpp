@@ -73,8 +73,8 @@ Window createWindow(const char* className, const char* title, int width, int hei
     web.alive = true;
     web.timers.clear();
     // A new window is all invalid, to be erased black before its first paint.
-    web.region.assign(1, Rect{0, 0, web.clientWidth, web.clientHeight});
-    web.erasePending = true;
+    regionClear(web.region);
+    regionAdd(web.region, nullptr, web.clientWidth, web.clientHeight, true);
     dispatch(MsgCreate, 0, 0);
     return web.alive ? &web.window : nullptr;
 }
@@ -95,8 +95,7 @@ void destroyWindow(Window window) {
     web.alive = false;
     web.visible = false;
     web.timers.clear();
-    web.region.clear();
-    web.erasePending = false;
+    regionClear(web.region);
 }
 
 bool windowExists(Window window) {
