@@ -242,7 +242,7 @@ uint32_t setTimer(Window window, uint32_t id, uint32_t periodMs) {
     slot->pending = false;
     slot->quiet = false;
     slot->aligning = false;
-    slot->periodMs = std::max<uint32_t>(periodMs, 1);
+    slot->periodMs = std::max(periodMs, minTimerPeriodMs);
     slot->startedNs = steadyNs();
     slot->timer->setSingleShot(false);
     slot->timer->start(int(slot->periodMs));

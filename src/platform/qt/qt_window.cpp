@@ -39,11 +39,6 @@
 
 namespace {
 
-// What a fixed-frame window with a caption and a one-row menu bar keeps for itself
-// on Windows: the client area of a 640 by 480 window is 634 by 434.
-constexpr int nonClientWidth = 6;
-constexpr int nonClientHeight = 46;
-
 void deliverChars(const std::vector<uint32_t>& codes, intptr_t lParam) {
     for (uint32_t code : codes) {
         if (!windowExists(&qtState.window)) return; // an Esc closed the window

@@ -13,7 +13,6 @@ namespace {
 
 constexpr size_t maxRegionRects = 64;     // beyond this the region becomes its bounding box
 constexpr int maxRepeatedPaints = 10000;  // a core that never validates is broken
-constexpr uint32_t minTimerPeriod = 10;   // as Windows: shorter periods are raised to this
 constexpr uint64_t loopLimitMs = 3600000; // runMessageLoop gives up after an hour
 
 bool isOurs(Window window) {
@@ -236,7 +235,7 @@ uint32_t setTimer(Window window, uint32_t id, uint32_t periodMs) {
         sim.failSetTimer.erase(failing);
         return 0;
     }
-    uint32_t period = std::max(periodMs, minTimerPeriod);
+    uint32_t period = std::max(periodMs, minTimerPeriodMs);
     sim.timers[id] = {period, sim.elapsed + period};
     return id;
 }

@@ -197,7 +197,7 @@ uint32_t setTimer(Window window, uint32_t id, uint32_t periodMs) {
         web.timers.push_back(WebTimer{id, 0, 0});
         timer = &web.timers.back();
     }
-    timer->period = std::max<uint32_t>(periodMs, 10); // as Windows raises shorter periods
+    timer->period = std::max(periodMs, minTimerPeriodMs);
     timer->due = now() + timer->period;
     timer->quiet = false;
     return id;
