@@ -13,8 +13,9 @@
 // MS Gothic and MS Mincho, and without any of them Qt's default face is used.
 // Pictures come in the 640 by 480 drawing and denser ones (1.5x, 2x): a HiDPI screen
 // gets the one that matches its device pixel ratio, so pictures are as sharp as text.
-// Depends on: Qt 6 Gui and Widgets; the pictures embedded as resources (:/res/*.bmp,
-// their raw pixels :/res/*.rgb32, :/res/*@1.5x.png, :/res/*@2x.png).
+// Depends on: Qt 6 Gui and Widgets, glibc (malloc_trim); the pictures embedded as
+// resources (:/res/*.bmp, their raw pixels :/res/*.rgb32, :/res/*@1.5x.png,
+// :/res/*@2x.png).
 #include <platform/qt/qt_internal.h>
 #include <platform/qt/qt_testing.h>
 

@@ -10,7 +10,7 @@
 // and turns key presses into the characters Windows would send.
 // A class or window that cannot be made is told on standard error.
 // Cannot: hook the window manager's own window menu (no MsgInitMenuPopup for it).
-// Depends on: Qt 6 Widgets.
+// Depends on: Qt 6 Widgets, glibc (malloc_trim).
 #include <platform/qt/qt_internal.h>
 #include <platform/qt/qt_testing.h>
 
@@ -250,7 +250,8 @@ Window createWindow(const char* className, const char* title, int width, int hei
     qtState.updateRegion = clientRect();
     qtState.erasePending = true;
     dispatch(MsgCreate, 0, 0);
-    // Decoding the pictures at set-up leaves freed heap behind; give it back at once.
+    // Making the window, its menu and icon leaves freed heap behind; give it back at
+    // once. (The pictures are decoded later, at their first copy: qt_paint.cpp.)
     malloc_trim(0);
     return qtState.window.frame ? &qtState.window : nullptr;
 }
