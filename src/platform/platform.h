@@ -2,9 +2,9 @@
 // entry through which the machine's events reach the core.
 //
 // The core (src/app, src/game, src/view, src/records, src/layout, src/state) includes
-// this header and the standard library, nothing else. Exactly one backend (qt, win32
-// or sim) implements every function declared under "Services" and calls the window
-// class's procedure for every event; the core calls nothing of a backend's own.
+// this header and the standard library, nothing else. Exactly one backend (qt, win32,
+// web or sim) implements every function declared under "Services" and calls the
+// window class's procedure for every event; the core calls nothing of a backend's own.
 // Texts crossing this line are NUL-terminated CP932 bytes; a backend converts them
 // to its own encoding at its edge.
 //
@@ -12,6 +12,14 @@
 // A backend on a scaled screen scales the whole window itself (Qt: the device pixel
 // ratio; Win32: the system scales a window that declares no DPI awareness), so the
 // core never sees the real density.
+//
+// Proof: the suite in tests/conformance runs the rules below and the drawing and
+// menu services on every backend. A backend joins it with one driver file (the
+// functions tests/conformance/conformance.h declares: keys, clicks, the close button,
+// time passing, minimising, answering boxes, reading pixels and check marks) and one
+// line in tests/conformance/CMakeLists.txt. A new backend starts from the stubs of
+// src/platform/template/template.cpp; each backend's entry file opens with its
+// checklist of the rules and service groups, each naming the test that proves it.
 //
 // Rules every backend keeps, because the game's rules depend on them:
 //  1. Input is delivered before a paint, a paint before a timer tick. A paint is
@@ -55,6 +63,15 @@ struct Rect {
     int32_t left, top, right, bottom; // right and bottom exclusive
 };
 
+// The client area: createWindow's outer size less what a fixed-frame Windows window
+// with a caption and a one-row menu bar keeps for itself, whatever the backend's own
+// frame and bar measure (Win32: the system's metrics give it). The game's 640 by 480
+// window has a client area of clientAreaWidth by clientAreaHeight, 634 by 434.
+constexpr int nonClientWidth = 6;
+constexpr int nonClientHeight = 46;
+constexpr int clientAreaWidth = 640 - nonClientWidth;
+constexpr int clientAreaHeight = 480 - nonClientHeight;
+
 using Colour = uint32_t; // 0x00BBGGRR: red in the low byte
 constexpr Colour makeColour(int r, int g, int b) {
     return Colour(r) | Colour(g) << 8 | Colour(b) << 16;
@@ -74,6 +91,13 @@ enum Message : uint32_t {
     // character that CP932 cannot hold sends nothing. A wide-character (UTF-16)
     // window converts first, surrogate pairs joined. lParam: Windows' key flags
     // (bits 0-15 repeat count, bit 30 key was down); unused by the game.
+    // Keys, whatever the keyboard layout or input method state: a letter, digit or
+    // sign gives what it types (Shift applied); Enter and keypad Enter 13, Esc 27,
+    // Backspace 8, Tab and Shift+Tab 9, Space 32, Ctrl+A..Ctrl+Z 1..26, Ctrl+[ 27; a
+    // held key repeats its character (bit 30 set). Nothing for Delete, arrows,
+    // function keys, a modifier alone, a release, or any key with Alt (the menu's
+    // mnemonics). The reference is the Qt backend's qtCharCodes and its table test
+    // (tests/qt/input_test.cpp, KeyTable.KeysGiveTheCharactersWindowsSends).
     MsgChar,
     // wParam: Windows' MK_ flags of the moment (1 left, 2 right, 4 Shift, 8 Ctrl,
     // 0x10 middle); lParam: client x in the low 16 bits, y in the next 16 (signed).
@@ -193,7 +217,8 @@ int setTransparentMode(PaintDc dc);
 void restoreMode(PaintDc dc, int mode);
 enum DrawFlags : uint32_t { DrawLeft = 0, DrawCenter = 1 };
 // Painters: text (CP932, '\n' starts a new line) in rc, top-aligned, left or
-// centred, clipped to rc and to the update region.
+// centred, clipped to rc and to the update region. The line step is the font's cell
+// height (createFont's height), as Windows' DrawText steps.
 void drawText(PaintDc dc, const char* text, const Rect& rc, uint32_t flags);
 // Wipe frame: a solid one-pixel pen; the wipe makes, selects, restores and deletes it.
 Pen makePen(Colour colour);
@@ -206,11 +231,25 @@ void drawLine(PaintDc dc, int x0, int y0, int x1, int y1);
 // Resources, made at window set-up and released at the confirmed close.
 // Font of cell height `height` (pixels), average width (0 = natural), weight
 // 100..900, charset and face (CP932). Never null in practice; not checked.
+// The cell height is ascent plus descent (without Windows' font mapper: the largest
+// size whose cell fits). The faces asked for are Windows' Japanese ones,
+// "MS明朝" and "MSゴシック": a backend maps a face naming Mincho (明朝)
+// to a Mincho it has (MS Mincho, Yu Mincho, IPAMincho, Noto Serif CJK JP; the
+// browser serves its own cut of IPA's), one naming Gothic (ゴシック) likewise
+// to a Gothic (MS Gothic, Yu Gothic, Meiryo, IPAGothic, Noto Sans CJK JP), any
+// other face as asked. Weight 600 and above is bold, as Windows emboldens it.
 Font createFont(int height, int width, int weight, int charset, const char* face);
 void deleteFont(Font font);
 // The picture resource `name` ("TOP", "GAME", "HISCORE") in a memory surface, kept
 // decoded for copySurface (a backend may decode it at its first copy instead). Null
 // when it cannot be loaded (then it copies black, as a picture found broken later).
+// The pictures are res/top.bmp, game.bmp and hiscore.bmp (640 by 480, 24-bit,
+// uncompressed; drawn by tools/make_art.py), each drawn again at 1.5 and 2 times
+// for dense screens (res/<name>@1.5x.png, @2x.png: 960 by 720, 1280 by 960). A
+// backend that draws at a device pixel ratio above 1 may copy from the denser
+// drawing, the same rectangle scaled. Each ships them in its own form: Win32 as
+// BITMAP resources (resources.rc), Qt as Qt resources, the browser as the site's
+// PNGs, the sim as pixel arrays a test sets (a solid colour per name unless set).
 Surface loadPicture(Instance instance, const char* name);
 void releasePicture(Surface surface);
 // Window set-up: the window's menu bar, for enableMenuItem.
@@ -228,6 +267,9 @@ void drawMenuBar(Window window);
 // Window set-up and game start: periodic MsgTimer with this id every periodMs;
 // starting a running id restarts it with a fresh period. Non-zero on success. The
 // core's ids are 100 and 200; it never passes 0 (Windows gives 0 a meaning of its own).
+// A period shorter than minTimerPeriodMs is raised to it, as Windows raises it; the
+// game's own periods (50 and 1000 ms) are far above, so it never depends on this.
+constexpr uint32_t minTimerPeriodMs = 10;
 uint32_t setTimer(Window window, uint32_t id, uint32_t periodMs);
 // Time over and close: false when no such timer ran.
 bool killTimer(Window window, uint32_t id);
@@ -260,6 +302,8 @@ enum BoxStyle : uint32_t {
 enum BoxAnswer : int { AnswerNone = 0, AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
 // Any handler: a modal box (owner null = no owner) running rule 5; returns the
 // answer, AnswerNone when no box could be shown (the caller treats it as No).
+// Return answers the default button, the first (Yes, or OK); Esc answers No in a
+// Yes/No box and OK in an OK box (Windows' own Yes/No box ignores Esc).
 int messageBox(Window owner, const char* text, const char* caption, uint32_t style);
 // Judge, on a miss: the error sound, asynchronous.
 void beep();

@@ -1,4 +1,5 @@
-// The six rules of platform.h, on whichever backend this program was built with.
+// Rules 1 to 6 of platform.h, on whichever backend this program was built with (rule 7,
+// the quiet timer's grid: quiet_timer_test.cpp).
 #include "probe.h"
 
 #include <algorithm>

@@ -27,7 +27,7 @@ set -u
 
 program=$1
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-area_w=634
+area_w=634 # the client area: clientAreaWidth by clientAreaHeight of platform.h
 area_h=434
 patience=${KELMORA_E2E_PATIENCE:-60}
 

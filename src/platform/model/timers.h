@@ -6,11 +6,10 @@
 // backend's loop waits for the earliest due time its own way. Knows no toolkit.
 #pragma once
 
+#include <platform/platform.h>
+
 #include <cstdint>
 #include <vector>
-
-// Windows raises a shorter period to this.
-constexpr uint32_t minTimerPeriodMs = 10;
 
 // The first point origin + k * period (k = 0, 1, 2...) strictly after now: origin
 // itself while it is ahead. period > 0.

@@ -18,32 +18,6 @@
 // of its grid starts it again in phase.
 // Cannot: tell input that the X server has not yet handed to Qt from no input at all.
 // Depends on: Qt 6 Core and Widgets, the Windows model.
-//
-// Checklist of the contract on this backend (tests/conformance runs the rules here):
-//  1 order      input straight from Qt's handlers; paints and ticks from the low-priority
-//               pump (below), a paint before a tick; the update region is the model's;
-//               a pending tick absorbs the periods missed while busy.
-//  2 clipping   beginPaint clips the QPainter to the region (qt_paint.cpp); the picture
-//               is the backend's own QImage, so what lies outside stays; createWindow
-//               and a restore start from black.
-//  3 unvalidated the region stays set, and the pump is posted again.
-//  4 minimised  paintDeliverable skips a minimised frame; MainFrame::changeEvent
-//               invalidates all with erase on restore (qt_window.cpp).
-//  5 boxes      QMessageBox::exec (qt_system.cpp): its loop runs the pump; Qt blocks the
-//               window's input and inputHeld drops what still arrives; queued menu
-//               commands and closes are dropped while a box is up.
-//  6 destroy    destroyWindow dispatches MsgDestroy itself, then lets the frame go
-//               later; postQuit ends QApplication::exec (a quit posted outside that
-//               loop stays with Qt: every later loop, a box's too, ends at once).
-//  window       qt_window.cpp: QMainWindow, fixed-size drawing widget, Qt menu bar;
-//               the window manager's own window menu sends no MsgInitMenuPopup.
-//  paint        qt_paint.cpp: QPainter on the retained QImage at the device pixel ratio.
-//  resources    qt_paint.cpp: QFont (Japanese fallbacks for the MS faces), pictures
-//               as Qt resources; menu items are QActions.
-//  time         here: QTimer (precise), steady_clock, time().
-//  boxes, sound qt_system.cpp: QMessageBox; libcanberra, the X bell as fallback.
-//  process      qt_system.cpp: QLockFile guard, Qt's application path, records in the
-//               user's data folder through src/platform/ini.
 #include <platform/model/order.h>
 #include <platform/model/timers.h>
 #include <platform/qt/qt_internal.h>
@@ -244,7 +218,7 @@ uint32_t setTimer(Window window, uint32_t id, uint32_t periodMs) {
     slot->pending = false;
     slot->quiet = false;
     slot->aligning = false;
-    slot->periodMs = std::max<uint32_t>(periodMs, 1);
+    slot->periodMs = std::max(periodMs, minTimerPeriodMs);
     slot->startedNs = steadyNs();
     slot->timer->setSingleShot(false);
     slot->timer->start(int(slot->periodMs));

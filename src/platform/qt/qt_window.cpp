@@ -10,7 +10,7 @@
 // and turns key presses into the characters Windows would send.
 // A class or window that cannot be made is told on standard error.
 // Cannot: hook the window manager's own window menu (no MsgInitMenuPopup for it).
-// Depends on: Qt 6 Widgets.
+// Depends on: Qt 6 Widgets, glibc (malloc_trim).
 #include <platform/qt/qt_internal.h>
 #include <platform/qt/qt_testing.h>
 
@@ -38,11 +38,6 @@
 #include <vector>
 
 namespace {
-
-// What a fixed-frame window with a caption and a one-row menu bar keeps for itself
-// on Windows: the client area of a 640 by 480 window is 634 by 434.
-constexpr int nonClientWidth = 6;
-constexpr int nonClientHeight = 46;
 
 void deliverChars(const std::vector<uint32_t>& codes, intptr_t lParam) {
     for (uint32_t code : codes) {
@@ -256,7 +251,8 @@ Window createWindow(const char* className, const char* title, int width, int hei
     regionClear(qtState.region);
     regionAdd(qtState.region, nullptr, area->width(), area->height(), true);
     dispatch(MsgCreate, 0, 0);
-    // Decoding the pictures at set-up leaves freed heap behind; give it back at once.
+    // Making the window, its menu and icon leaves freed heap behind; give it back at
+    // once. (The pictures are decoded later, at their first copy: qt_paint.cpp.)
     malloc_trim(0);
     return qtState.window.frame ? &qtState.window : nullptr;
 }

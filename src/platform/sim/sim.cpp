@@ -9,38 +9,66 @@
 // records, pictures as pixel arrays, named instance guards, and the records file
 // through the portable INI reader and writer in a folder of its own.
 //
-// Cannot: draw glyphs (drawText is logged; with SimConfig::textCells each byte is a
-// solid cell, for checking where text lands), show a real box or window, cover the
-// window with a box (a test calls simUncover for that), or read any real clock: time
-// moves only when a driving call says so.
-//
 // Depends on: the Windows model (src/platform/model: region, timer table, order,
 // paint state, defaultWindowProc), src/platform/ini, the C++ standard library.
 // Nothing of the core: events go to the registered class's procedure.
 //
-// Checklist of the contract on this backend (tests/conformance runs the rules here):
-//  1 order      simPump (sim_loop.cpp): posted input, then a paint, then the due
-//               timer that is earliest; a late timer ticks once, its next tick on its
-//               grid or, a period or more behind, a period later; the region is the
-//               model's list of rectangles.
-//  2 clipping   drawing lands only in the validated rectangles (sim_paint.cpp); the
-//               framebuffer keeps the rest; a new window and a restore erase black.
-//  3 unvalidated canPaint stays true, so the loop delivers the paint again at once
-//               (and aborts after 10000 in a row: a core that never validates).
-//  4 minimised  canPaint is false while minimised; simRestore invalidates all, erased.
-//  5 boxes      messageBox runs the loop for the scripted time with input held off;
-//               it cannot show a box, and an unscripted one answers at once.
-//  6 destroy    destroyWindow dispatches MsgDestroy, then drops the window; postQuit
-//               stops the loop, and runMessageLoop returns its code.
-//  window       sim_loop.cpp: one window; outer size recorded, client size configured.
-//  paint        sim_paint.cpp: exact pixels for copies and lines; text is logged (and
-//               drawn as cells when configured).
-//  resources    here: fonts and pens as records, pictures as pixel arrays, the menu's
-//               enabled flags.
-//  time         virtual milliseconds; calendar time from the configuration.
-//  boxes, sound scripted answers and a box log; beeps counted.
-//  process      named guards in memory; the configured program path; the records
-//               file through src/platform/ini in a folder of its own.
+// Implemented features (each line names the tests of tests/conformance that prove it):
+//  [X] Rule 1, order: simPump (sim_loop.cpp) takes posted input, then a paint, then the earliest
+//      due timer; a late one ticks once, its next tick on its grid or, a period or more behind, a
+//      period later; the region is the model's list of up to 64 rectangles.
+//      Proved by Conformance.AfterABusyTickInputThenPaintThenOneLateTick,
+//      Conformance.InputArrivesInItsOwnOrder,
+//      Conformance.RequestsMergeIntoOnePaintClippedToTheirUnion.
+//  [X] Rule 2, clipping: drawing lands only in the validated rectangles (sim_paint.cpp); the
+//      framebuffer keeps the rest; a new window and a restore erase black.
+//      Proved by Conformance.NewWindowIsPaintedWholeAndStartsBlack,
+//      Conformance.RequestsMergeIntoOnePaintClippedToTheirUnion,
+//      Drawing.SurfaceCopyLandsInEachRectangleOfTheRegionOnly.
+//  [X] Rule 3, unvalidated paint: the region stays, so the paint comes again at once (the loop
+//      aborts after 10000 in a row: a core that never validates).
+//      Proved by Conformance.UnvalidatedPaintIsDeliveredAgainUntilValidated,
+//      Conformance.UnvalidatedPaintComesAgainOnceInputIsHandled.
+//  [X] Rule 4, minimised: no paints while minimised; simRestore invalidates all, erased.
+//      Proved by Conformance.MinimisedGetsNoPaintsAndRestoringRepaintsAllErased.
+//  [X] Rule 5, boxes: messageBox runs the loop for the scripted time with input held off; an
+//      unscripted box answers at once.
+//      Proved by Conformance.BoxRunsTimersAndPaintsDropsInputAndAnswers,
+//      Conformance.BoxInsideABoxAnswersInnerFirst.
+//  [X] Rule 6, destroy: destroyWindow dispatches MsgDestroy, then drops the window; postQuit stops
+//      the loop, and runMessageLoop returns its code.
+//      Proved by Conformance.DestroyDeliversDestroyAtOnceAndQuitEndsTheLoop,
+//      Conformance.CloseButtonByDefaultDestroysAndEndsTheLoop.
+//  [X] Rule 7, quiet timer: its ticks are taken on the grid but not delivered.
+//      Proved by QuietTimer.ClearedItTicksAtTheNextPointOfItsGrid,
+//      QuietTimer.ItIsKilledAndRestartedAsARunningOne.
+//  [X] Events in: only from the driving calls of sim.h, never from inside the window procedure.
+//      Proved by Conformance.InputArrivesInItsOwnOrder.
+//  [X] Window: one window (sim_loop.cpp); outer size recorded, client size configured.
+//      Proved by Conformance.NewWindowIsPaintedWholeAndStartsBlack,
+//      Conformance.DestroyDeliversDestroyAtOnceAndQuitEndsTheLoop; screenSize, windowRect,
+//      moveWindow: tests/scenario.
+//  [X] Painting: exact pixels for copies and lines (sim_paint.cpp); every text logged, and drawn as
+//      solid cells when configured.
+//      Proved by Drawing.SurfaceCopyLandsInEachRectangleOfTheRegionOnly,
+//      Drawing.TextIsCentredOrLeftAlignedAndClippedToItsRectangle.
+//  [X] Resources: fonts and pens as records, pictures as pixel arrays, the menu's enabled and
+//      checked flags.
+//      Proved by Drawing.TextIsCentredOrLeftAlignedAndClippedToItsRectangle,
+//      Conformance.MenuCheckMarkShowsWhatTheCoreSetAndChoosingLeavesIt; pictures: tests/scenario.
+//  [X] Time: virtual milliseconds; calendar time from the configuration.
+//      Proved by QuietTimer.ClearedItTicksAtTheNextPointOfItsGrid,
+//      Conformance.AfterABusyTickInputThenPaintThenOneLateTick.
+//  [X] Boxes and sound: scripted answers and a box log; beeps counted.
+//      Proved by Conformance.BoxRunsTimersAndPaintsDropsInputAndAnswers; beeps: tests/scenario.
+//  [X] Process: named guards in memory; the configured program path; the records file through
+//      src/platform/ini in a folder of its own.
+//      No conformance test; tests/records, tests/scenario.
+// Missing features:
+//  [ ] Glyphs: drawText is logged (with SimConfig::textCells each byte is a solid cell, for
+//      checking where text lands).
+//  [ ] A real window or box, or a box covering the window (a test calls simUncover for that).
+//  [ ] A real clock: time moves only when a driving call says so.
 //
 // Files: sim.cpp (this: state, set-up, resources, process, reading back),
 // sim_loop.cpp (window, invalidation, timers, the loop, input, boxes),

@@ -17,7 +17,7 @@ struct SimConfig {
     uint32_t startMs = 5000000; // systemMs() at reset
     int64_t calendarSeconds = 1700000000;
     int screenWidth = 1920, screenHeight = 1080;
-    int clientWidth = 634, clientHeight = 434; // what a 640 by 480 window leaves inside
+    int clientWidth = clientAreaWidth, clientHeight = clientAreaHeight; // 634 by 434
     std::string recordsDir; // folder for the records file; empty: a fresh temp folder
     std::string programPath = "C:\\games\\typing.exe";
     char pathSeparator = '\\';

@@ -1,31 +1,5 @@
 // The browser backend (emscripten, a static site): the core, unchanged, in a page.
-//
-// The rules of platform.h, and how this backend keeps them:
-//  1. order: one C++ loop (web_loop.cpp) takes, each turn, the oldest queued input,
-//     else a paint (region set, page visible), else the most overdue timer; a timer
-//     that fell behind ticks once; invalidations merge into one region.
-//  2. clipping: the canvas is the retained picture; a paint is clipped to the
-//     region's rectangles; a new window and a restored page start erased to black.
-//  3. a paint without beginPaint leaves the region, and is delivered again.
-//  4. a hidden page is the minimised window: no paints; visible again, all of the
-//     client area is invalid and erased.
-//  5. messageBox is an HTML <dialog> while the same loop runs (Asyncify suspends
-//     it whenever it waits), dropping the window's input until the answer is in.
-//  6. destroyWindow sends MsgDestroy before it returns; postQuit ends the loop, and
-//     the page then shows that the game has ended, with a way to start again.
-//  7. a quiet timer is never due and the loop does not wait for it; cleared, its
-//     next tick is the next point of its grid.
-// Service groups: window and menu (web_window.cpp: HTML frame and menu bar, Alt
-// mnemonics, MsgInitMenuPopup before a drop-down opens); paint, fonts, pictures
-// (web_paint.cpp: canvas 2D at the device pixel ratio, fillText of CP932 decoded by
-// TextDecoder); time (web_loop.cpp: performance.now); boxes, sound, process,
-// records (web_system.cpp: <dialog>, WebAudio, a Web Lock or a BroadcastChannel
-// handshake, myscore.ini through the portable INI code, its bytes in IndexedDB, one
-// awaited transaction per write).
-// Cannot: ask before the tab closes: a closing page gets no time for a box (no
-// nested loop can run there), so the game's close question cannot be asked and
-// what it had not saved is lost; the browser's own "leave the page?" stands in.
-// Nor move or minimise the browser window, nor turn an input method off.
+// Its checklist of the contract's rules and services opens main.cpp, the entry.
 //
 // This header: the backend's one state record and the helpers its files call on
 // each other: web_loop.cpp, web_window.cpp, web_paint.cpp, web_system.cpp,

@@ -19,11 +19,6 @@
 
 namespace {
 
-// What a fixed-frame window with a caption and a one-row menu bar keeps for itself
-// on Windows: the client area of a 640 by 480 window is 634 by 434.
-constexpr int nonClientWidth = 6;
-constexpr int nonClientHeight = 46;
-
 // clang-format off
 EM_JS(void, pageCreateWindow, (const char* title, int width, int height), {
     kelmoraPage.createWindow(kelmoraPage.decode(HEAPU8, title), width, height);

@@ -7,36 +7,67 @@
 // Depends on: the Windows API (USER, GDI, kernel, multimedia, IMM, shell), the core's
 // programMain, src/platform/ini for the records file.
 //
-// What meets each rule of the contract:
-//  1. Input before paint before tick: Windows' own queue. WM_PAINT and WM_TIMER are
-//     made only when no posted message or input waits, WM_PAINT first; WM_TIMER is a
-//     flag, so a late timer ticks once.
-//  2. Clipping and keeping: BeginPaint clips to the update region; the window keeps
-//     what it showed elsewhere; the class's black brush erases (WM_ERASEBKGND).
-//  3. A paint without BeginPaint leaves the region: Windows sends WM_PAINT again.
-//  4. No WM_PAINT while iconic; restoring exposes and erases the whole client area.
-//  5. MessageBoxW disables its owner and runs the system's modal loop, which goes on
-//     dispatching the main window's WM_TIMER and WM_PAINT.
-//  6. DestroyWindow sends WM_DESTROY before it returns; PostQuitMessage ends
-//     GetMessageW's loop with the code.
-//  7. A quiet timer is killed; cleared, it fires once at the next point of its grid
-//     and is then set to its period again (win32_loop.cpp).
-// Service groups, and where they live:
-//  - window: RegisterClassExW, CreateWindowExW, ShowWindow, UpdateWindow, DestroyWindow,
-//    IsWindow, GetSystemMetrics, GetWindowRect, MoveWindow (win32_window.cpp);
-//    InvalidateRect, GetMessageW loop, PostQuitMessage (win32_loop.cpp);
-//  - menu: the bar built from the core's table with CreateMenu/AppendMenuW,
-//    EnableMenuItem, DrawMenuBar, WM_INITMENUPOPUP (win32_window.cpp);
-//  - paint: BeginPaint/EndPaint, BitBlt from memory DCs, SelectObject, SetTextColor,
-//    SetBkMode, DrawTextW, CreatePen, MoveToEx/LineTo (win32_paint.cpp);
-//  - resources: CreateFontW, LoadImageW of the .exe's own BITMAP and ICON resources
-//    (win32_paint.cpp, resources.rc);
-//  - time: SetTimer/KillTimer, timeGetTime, time (win32_loop.cpp);
-//  - boxes and sound: MessageBoxW, MessageBeep (win32_system.cpp);
-//  - process: CreateMutexW, GetModuleFileNameW, the records folder and the INI code
-//    on wide paths (win32_system.cpp);
-//  - input: WM_CHAR (UTF-16, turned into CP932 bytes), mouse buttons, WM_COMMAND,
-//    the IME switched off for the window (win32_window.cpp).
+// Implemented features (each line names the tests of tests/conformance that prove it):
+//  [X] Rule 1, order: Windows' own queue: WM_PAINT and WM_TIMER are made only when no posted
+//      message or input waits, WM_PAINT first; WM_TIMER is a flag, so a late timer ticks once.
+//      Proved by Conformance.AfterABusyTickInputThenPaintThenOneLateTick,
+//      Conformance.InputArrivesInItsOwnOrder,
+//      Conformance.RequestsMergeIntoOnePaintClippedToTheirUnion.
+//  [X] Rule 2, clipping: BeginPaint clips to the update region; the window keeps what it showed
+//      elsewhere; the class's black brush erases (WM_ERASEBKGND).
+//      Proved by Conformance.NewWindowIsPaintedWholeAndStartsBlack,
+//      Conformance.RequestsMergeIntoOnePaintClippedToTheirUnion,
+//      Drawing.SurfaceCopyLandsInEachRectangleOfTheRegionOnly.
+//  [X] Rule 3, unvalidated paint: a paint without BeginPaint leaves the region: Windows sends
+//      WM_PAINT again.
+//      Proved by Conformance.UnvalidatedPaintIsDeliveredAgainUntilValidated,
+//      Conformance.UnvalidatedPaintComesAgainOnceInputIsHandled.
+//  [X] Rule 4, minimised: no WM_PAINT while iconic; restoring exposes and erases the whole client
+//      area.
+//      Proved by Conformance.MinimisedGetsNoPaintsAndRestoringRepaintsAllErased.
+//  [X] Rule 5, boxes: MessageBoxW disables its owner and runs the system's modal loop, which goes
+//      on dispatching the main window's WM_TIMER and WM_PAINT.
+//      Proved by Conformance.BoxRunsTimersAndPaintsDropsInputAndAnswers,
+//      Conformance.BoxInsideABoxAnswersInnerFirst.
+//  [X] Rule 6, destroy: DestroyWindow sends WM_DESTROY before it returns; PostQuitMessage ends
+//      GetMessageW's loop with the code.
+//      Proved by Conformance.DestroyDeliversDestroyAtOnceAndQuitEndsTheLoop,
+//      Conformance.CloseButtonByDefaultDestroysAndEndsTheLoop.
+//  [X] Rule 7, quiet timer: the timer is killed; cleared, it fires once at the next point of its
+//      grid and is then set to its period again (win32_loop.cpp).
+//      Proved by QuietTimer.ClearedItTicksAtTheNextPointOfItsGrid,
+//      QuietTimer.ItIsKilledAndRestartedAsARunningOne.
+//  [X] Events in: WM_CHAR (UTF-16, turned into CP932 bytes), mouse buttons, WM_COMMAND, the IME
+//      switched off for the window (win32_window.cpp).
+//      Proved by Conformance.InputArrivesInItsOwnOrder; WM_CHAR's bytes:
+//      tests/win32/input_test.cpp.
+//  [X] Window: RegisterClassExW, CreateWindowExW, ShowWindow, UpdateWindow, DestroyWindow,
+//      IsWindow, GetSystemMetrics, GetWindowRect, MoveWindow (win32_window.cpp); InvalidateRect,
+//      the GetMessageW loop, PostQuitMessage (win32_loop.cpp).
+//      Proved by Conformance.NewWindowIsPaintedWholeAndStartsBlack,
+//      Conformance.DestroyDeliversDestroyAtOnceAndQuitEndsTheLoop; centring: no test.
+//  [X] Painting: BeginPaint and EndPaint, BitBlt from memory DCs, SelectObject, SetTextColor,
+//      SetBkMode, DrawTextW, CreatePen, MoveToEx and LineTo (win32_paint.cpp).
+//      Proved by Drawing.SurfaceCopyLandsInEachRectangleOfTheRegionOnly,
+//      Drawing.TextIsCentredOrLeftAlignedAndClippedToItsRectangle.
+//  [X] Resources: CreateFontW with the faces win32_fonts.cpp finds; LoadImageW of the .exe's own
+//      BITMAP and ICON resources (resources.rc); the bar built from the core's table with
+//      CreateMenu and AppendMenuW, EnableMenuItem, CheckMenuItem, DrawMenuBar, WM_INITMENUPOPUP
+//      (win32_window.cpp).
+//      Proved by Drawing.TextIsCentredOrLeftAlignedAndClippedToItsRectangle,
+//      Conformance.MenuCheckMarkShowsWhatTheCoreSetAndChoosingLeavesIt; faces:
+//      tests/win32/fonts_test.cpp; pictures: tests/e2e-windows.
+//  [X] Time: SetTimer and KillTimer, timeGetTime, time (win32_loop.cpp).
+//      Proved by QuietTimer.ClearedItTicksAtTheNextPointOfItsGrid,
+//      Conformance.AfterABusyTickInputThenPaintThenOneLateTick.
+//  [X] Boxes and sound: MessageBoxW, MessageBeep (win32_system.cpp).
+//      Proved by Conformance.BoxRunsTimersAndPaintsDropsInputAndAnswers.
+//  [X] Process: CreateMutexW, GetModuleFileNameW, the records folder and the INI code on wide paths
+//      (win32_system.cpp).
+//      No conformance test; tests/records and tests/ini under Wine, tests/e2e-windows.
+// Missing features:
+//  [ ] Esc in a Yes/No box: the system's box ignores it (Return and the buttons answer).
+//  [ ] Characters CP932 has no bytes for: they are dropped.
 #include <platform/win32/win32_internal.h>
 
 namespace {
