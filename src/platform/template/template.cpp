@@ -14,7 +14,7 @@
 //  [X] The program entry: main calls programMain and returns its exit code.
 // Missing features (the stubs name the tests that prove each once it is written):
 //  [ ] Rules 1 to 7 (Conformance.*, QuietTimer.*).
-//  [ ] Events in: mainWindowProc for every event, MsgChar by the contract's key table.
+//  [ ] Events in: the class's procedure for every event, MsgChar by the contract's key table.
 //  [ ] Window, painting, resources, time, boxes and sound, process.
 #include <platform/platform.h>
 
@@ -42,7 +42,8 @@ Instance moduleInstance() {
     return &state.instance;
 }
 
-// Must: keep the class (its menu table, its icon) for createWindow.
+// Must: keep the class for createWindow: its procedure (every event of the window goes
+// to it), its menu table, its icon.
 // Checked by every conformance test's set-up (Conformance.NewWindowIsPaintedWholeAndStartsBlack).
 uint16_t registerWindowClass(const WindowClass& windowClass) {
     state.windowClass = windowClass;
@@ -285,7 +286,9 @@ bool writeProfileString(const char*, const char*, const char*, const char* fileN
 }
 
 // Must: validate an unanswered paint, destroy the window on MsgClose, 0 for the rest.
-// Conformance.CloseButtonByDefaultDestroysAndEndsTheLoop.
+// Conformance.CloseButtonByDefaultDestroysAndEndsTheLoop. src/platform/model has it
+// written once (with the region, the timer table and the paint state): a port that links
+// kelmora-model drops this stub, as the Qt, browser and simulated backends do.
 int32_t defaultWindowProc(Window window, uint32_t message, uintptr_t, intptr_t) {
     Rect rc{};
     if (message == MsgPaint) endPaint(window, beginPaint(window, &rc));
