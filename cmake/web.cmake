@@ -1,5 +1,5 @@
-# The browser build: emcmake cmake -S . -B build-web && cmake --build build-web
-# (emcmake supplies emscripten's toolchain file; this file is the rest). The site,
+# The browser build: cmake --preset web && cmake --build --preset web (the preset
+# names emscripten's toolchain file, as emcmake would; this file is the rest). The site,
 # one folder that any static host can serve, is build-web/site: the page, its
 # script and style, kelmora-typing.js and .wasm (the core on the browser backend),
 # the pictures as PNG (1x and 2x) and the two fonts cut down to the game's characters.
