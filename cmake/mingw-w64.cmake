@@ -1,6 +1,6 @@
 # Cross-building the Windows program and its tests with Debian's mingw-w64 (the
-# -posix compilers: std::thread and std::mutex need them). Use with
-#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+# -posix compilers: std::thread and std::mutex need them). The windows presets use it;
+# by hand: cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 # Test programs run under Wine (ctest uses it as the emulator).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -4,14 +4,20 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CANBERRA REQUIRED IMPORTED_TARGET libcanberra)
 
-file(GLOB KELMORA_QT_SOURCES CONFIGURE_DEPENDS src/platform/qt/*.cpp)
-list(FILTER KELMORA_QT_SOURCES EXCLUDE REGEX "/main\\.cpp$")
-add_library(kelmora-qt STATIC ${KELMORA_QT_SOURCES})
-target_include_directories(kelmora-qt PUBLIC src)
-target_compile_options(kelmora-qt PRIVATE ${KELMORA_WARNINGS})
+kelmora_add_backend(qt
+  SOURCES
+    src/platform/qt/qt_internal.h
+    src/platform/qt/qt_loop.cpp
+    src/platform/qt/qt_paint.cpp
+    src/platform/qt/qt_system.cpp
+    src/platform/qt/qt_testing.cpp
+    src/platform/qt/qt_testing.h
+    src/platform/qt/qt_window.cpp
+  LINK Qt6::Widgets kelmora-model ${CMAKE_DL_LIBS}
+  PROGRAM src/platform/qt/main.cpp
+)
 # libcanberra's header only: the backend opens the library itself at the first beep.
 target_include_directories(kelmora-qt PRIVATE ${CANBERRA_INCLUDE_DIRS})
-target_link_libraries(kelmora-qt PUBLIC Qt6::Widgets kelmora-ini kelmora-model ${CMAKE_DL_LIBS})
 
 # The three pictures (and their denser drawings for HiDPI screens) and the icon,
 # embedded as :/res/...; one not made yet is left
@@ -50,13 +56,6 @@ if(KELMORA_RAW_PICTURES)
   qt_add_resources(kelmora-qt kelmora-raw-pictures PREFIX "/" BASE ${KELMORA_RAW_DIR}
     OPTIONS --no-compress FILES ${KELMORA_RAW_PICTURES})
 endif()
-
-# The core first, then the backend it calls (as KELMORA_ON_SIM).
-set(KELMORA_ON_QT kelmora-core kelmora-qt kelmora-ini)
-
-add_executable(kelmora-typing src/platform/qt/main.cpp)
-target_compile_options(kelmora-typing PRIVATE ${KELMORA_WARNINGS})
-target_link_libraries(kelmora-typing PRIVATE ${KELMORA_ON_QT})
 
 if(KELMORA_TESTS)
   enable_testing()

@@ -14,7 +14,7 @@ add_executable(kelmora-conformance-web ${conformance_dir}/probe.cpp
   ${conformance_dir}/drawing_test.cpp ${conformance_dir}/menu_check_test.cpp
   ${conformance_dir}/web_driver.cpp)
 target_compile_options(kelmora-conformance-web PRIVATE ${KELMORA_WEB_FLAGS})
-target_link_libraries(kelmora-conformance-web PRIVATE kelmora-core kelmora-web kelmora-ini gtest)
+target_link_libraries(kelmora-conformance-web PRIVATE ${KELMORA_ON_WEB} gtest)
 target_link_options(kelmora-conformance-web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM -lidbfs.js $<$<CONFIG:Release>:-O2>)

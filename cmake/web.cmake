@@ -1,5 +1,5 @@
-# The browser build: emcmake cmake -S . -B build-web && cmake --build build-web
-# (emcmake supplies emscripten's toolchain file; this file is the rest). The site,
+# The browser build: cmake --preset web && cmake --build --preset web (the preset
+# names emscripten's toolchain file, as emcmake would; this file is the rest). The site,
 # one folder that any static host can serve, is build-web/site: the page, its
 # script and style, kelmora-typing.js and .wasm (the core on the browser backend),
 # the pictures as PNG (1x and 2x) and the two fonts cut down to the game's characters.
@@ -14,10 +14,9 @@ set(KELMORA_SITE ${CMAKE_BINARY_DIR}/site)
 set(KELMORA_CP932_SRC ${CMAKE_BINARY_DIR}/cp932-src)
 set(KELMORA_WEB_PAGE ${PROJECT_SOURCE_DIR}/src/platform/web/page)
 
-file(GLOB KELMORA_CORE_HEADERS CONFIGURE_DEPENDS
-  src/app/*.h src/game/*.h src/view/*.h src/records/*.h src/layout/*.h src/state/*.h)
+list(TRANSFORM KELMORA_CORE_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE core_files)
 set(converted)
-foreach(file ${KELMORA_CORE_SOURCES} ${KELMORA_CORE_HEADERS})
+foreach(file ${core_files})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${file})
   add_custom_command(OUTPUT ${KELMORA_CP932_SRC}/${rel}
     COMMAND ${KELMORA_PYTHON} ${PROJECT_SOURCE_DIR}/tools/cp932_literals.py ${file}
@@ -31,20 +30,19 @@ add_library(kelmora-core STATIC ${converted})
 target_include_directories(kelmora-core PUBLIC ${KELMORA_CP932_SRC} src)
 target_compile_options(kelmora-core PRIVATE ${KELMORA_WEB_FLAGS})
 
-add_library(kelmora-ini STATIC ${KELMORA_INI_SOURCES})
-target_include_directories(kelmora-ini PUBLIC src)
-target_compile_options(kelmora-ini PRIVATE ${KELMORA_WARNINGS})
-
-file(GLOB KELMORA_WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-list(FILTER KELMORA_WEB_SOURCES EXCLUDE REGEX "/main\\.cpp$")
-add_library(kelmora-web STATIC ${KELMORA_WEB_SOURCES})
-target_include_directories(kelmora-web PUBLIC src)
-target_compile_options(kelmora-web PRIVATE ${KELMORA_WEB_FLAGS})
-target_link_libraries(kelmora-web PUBLIC kelmora-ini kelmora-model)
-
-add_executable(kelmora-typing src/platform/web/main.cpp)
-target_compile_options(kelmora-typing PRIVATE ${KELMORA_WEB_FLAGS})
-target_link_libraries(kelmora-typing PRIVATE kelmora-core kelmora-web kelmora-ini)
+kelmora_add_backend(web
+  SOURCES
+    src/platform/web/web_internal.h
+    src/platform/web/web_loop.cpp
+    src/platform/web/web_paint.cpp
+    src/platform/web/web_system.cpp
+    src/platform/web/web_testing.cpp
+    src/platform/web/web_testing.h
+    src/platform/web/web_window.cpp
+  LINK kelmora-model
+  OPTIONS -ffp-contract=off
+  PROGRAM src/platform/web/main.cpp
+)
 target_link_options(kelmora-typing PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM -sALLOW_MEMORY_GROWTH $<$<CONFIG:Release>:-O2>)
@@ -94,7 +92,7 @@ set(KELMORA_IPA_GOTHIC /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
   CACHE FILEPATH "IPA Gothic (fonts-ipafont-gothic), cut down for the site")
 set(KELMORA_IPA_MINCHO /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf
   CACHE FILEPATH "IPA Mincho (fonts-ipafont-mincho), cut down for the site")
-set(font_sources ${KELMORA_CORE_SOURCES} ${KELMORA_CORE_HEADERS}
+set(font_sources ${core_files}
   ${KELMORA_WEB_PAGE}/index.html ${KELMORA_WEB_PAGE}/kelmora-page.js ${KELMORA_WEB_PAGE}/kelmora-input.js
   ${KELMORA_WEB_PAGE}/kelmora-store.js)
 add_custom_command(

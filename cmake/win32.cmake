@@ -4,18 +4,6 @@
 # server.
 set(KELMORA_QT OFF) # no Qt in a Windows build, whatever the cache says
 
-file(GLOB KELMORA_WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
-list(FILTER KELMORA_WIN32_SOURCES EXCLUDE REGEX "/main\\.cpp$")
-add_library(kelmora-win32 STATIC ${KELMORA_WIN32_SOURCES})
-target_include_directories(kelmora-win32 PUBLIC src)
-target_compile_options(kelmora-win32 PRIVATE ${KELMORA_WARNINGS})
-target_compile_definitions(kelmora-win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN)
-target_link_libraries(kelmora-win32 PUBLIC kelmora-ini gdi32 user32 kernel32 winmm imm32
-  advapi32 shell32 ole32)
-
-# The core first, then the backend it calls (as KELMORA_ON_SIM).
-set(KELMORA_ON_WIN32 kelmora-core kelmora-win32 kelmora-ini)
-
 # The version block takes the project's version; windres reads UTF-8.
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/win32/kelmora_version.h CONTENT
   "#define KELMORA_VERSION_MAJOR ${PROJECT_VERSION_MAJOR}
@@ -28,10 +16,22 @@ set(KELMORA_RC src/platform/win32/resources.rc)
 set_source_files_properties(${KELMORA_RC} PROPERTIES OBJECT_DEPENDS
   "${PROJECT_SOURCE_DIR}/res/icon.ico;${PROJECT_SOURCE_DIR}/res/top.bmp;${PROJECT_SOURCE_DIR}/res/game.bmp;${PROJECT_SOURCE_DIR}/res/hiscore.bmp;${PROJECT_SOURCE_DIR}/src/platform/win32/kelmora-typing.manifest")
 
-add_executable(kelmora-typing WIN32 src/platform/win32/main.cpp ${KELMORA_RC})
+kelmora_add_backend(win32
+  SOURCES
+    src/platform/win32/win32_fonts.cpp
+    src/platform/win32/win32_internal.h
+    src/platform/win32/win32_loop.cpp
+    src/platform/win32/win32_paint.cpp
+    src/platform/win32/win32_system.cpp
+    src/platform/win32/win32_testing.cpp
+    src/platform/win32/win32_testing.h
+    src/platform/win32/win32_window.cpp
+  LINK gdi32 user32 kernel32 winmm imm32 advapi32 shell32 ole32
+  PROGRAM src/platform/win32/main.cpp ${KELMORA_RC}
+)
+target_compile_definitions(kelmora-win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN)
+set_target_properties(kelmora-typing PROPERTIES WIN32_EXECUTABLE ON)
 target_include_directories(kelmora-typing PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/win32)
-target_compile_options(kelmora-typing PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${KELMORA_WARNINGS}>)
-target_link_libraries(kelmora-typing PRIVATE ${KELMORA_ON_WIN32})
 target_link_options(kelmora-typing PRIVATE -static -s)
 
 # The players' files: a zip (the .exe, a read-me in Japanese and English, the licence

@@ -15,9 +15,8 @@ packages=(
 . ./tools/install-missing.sh
 install_missing "${packages[@]}"
 
-cmake -S . -B build-windows-release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DKELMORA_TESTS=OFF >/dev/null
-cmake --build build-windows-release --target windows-zip windows-msi -j "$(nproc)"
+cmake --preset windows-release >/dev/null
+cmake --build --preset windows-release -j "$(nproc)"
 
 . ./tools/wine-prefix.sh
 prefix=${XDG_CACHE_HOME:-$HOME/.cache}/kelmora-typing/wine
