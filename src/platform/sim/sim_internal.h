@@ -42,7 +42,6 @@ struct PlatformGuard {
     bool released = false;
 };
 
-
 struct SimMenuItem {
     uint16_t command;
     bool enabled;
