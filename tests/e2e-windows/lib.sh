@@ -27,16 +27,16 @@ check_tools() {
 
 cleanup() {
     local pid
-    for pid in ${game_pids:-}; do
-        kill "$pid" 2>/dev/null
-    done
+    kill_ours TERM ${game_pids:-}
     # The prefix's wineserver and desktop belong to this X server: end them with it.
     if [ -n "${WINEPREFIX:-}" ]; then
         wineserver -k >/dev/null 2>&1
         wineserver -w >/dev/null 2>&1
     fi
+    # Only what still runs: wineserver -k has ended the games, and their pids may be
+    # another test's by now.
+    kill_ours TERM ${game_pids:-} ${xvfb_pid:-}
     for pid in ${game_pids:-} ${xvfb_pid:-}; do
-        kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
     if [ -n "${KELMORA_E2E_KEEP:-}" ] && [ -d "${shots:-}" ]; then

@@ -59,9 +59,7 @@ check_tools() {
 
 cleanup() {
     local pid
-    for pid in ${game_pids:-} ${wm_pid:-} ${xvfb_pid:-}; do
-        kill "$pid" 2>/dev/null
-    done
+    kill_ours TERM ${game_pids:-} ${wm_pid:-} ${xvfb_pid:-}
     for pid in ${game_pids:-} ${wm_pid:-} ${xvfb_pid:-}; do
         wait "$pid" 2>/dev/null
     done
@@ -133,7 +131,7 @@ wm_ready() {
     wait_until 'xdotool windowmap "$id" 2>/dev/null; sleep 0.1
         [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = kelmora-wm-probe ]' ||
         fail "the window manager focused no new window"
-    kill "$probe"
+    kill_ours TERM "$probe"
     wait "$probe" 2>/dev/null
     gone_window kelmora-wm-probe || fail "the probe window stayed"
 }
@@ -340,7 +338,7 @@ type_without_miss() { # GAME TYPE_ONE KEYS
         sleep 1 # the last key's echo is filmed too
     ) &
     typist=$!
-    film typing '! kill -0 "$typist" 2>/dev/null' || fail "typing $keys took over $patience s"
+    film typing '! running "$typist"' || fail "typing $keys took over $patience s"
     wait "$typist"
     found=0
     first_frame miss '[ "$(added_colour "$frame" "$game" 340 320 200 30 255 0 0)" -ge 30 ]' &&
@@ -415,9 +413,23 @@ between() {
     awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v > lo && v < hi) }'
 }
 
-# Whether the process runs (an exited child waiting to be reaped does not).
+# Whether PID is a child of this shell that runs (an exited child waiting to be
+# reaped does not). Pids wrap within a minute or two on a busy machine: a pid that
+# ended and was reaped may be another test's X server or game by now, so only our
+# own children count, and only they are signalled (kill_ours).
 running() {
-    [ -r "/proc/$1/stat" ] && ! awk '{ exit !($3 == "Z") }' "/proc/$1/stat" 2>/dev/null
+    awk -v shell=$$ '$1 == "State:" { zombie = $2 == "Z" } $1 == "PPid:" { parent = $2 }
+        END { exit !(parent == shell && !zombie) }' "/proc/$1/status" 2>/dev/null
+}
+
+# Sends SIGNAL to those of the PIDs that still run as children of this shell.
+kill_ours() { # SIGNAL PID...
+    local signal=$1 pid
+    shift
+    for pid in "$@"; do
+        running "$pid" && kill "-$signal" "$pid" 2>/dev/null
+    done
+    return 0
 }
 
 # A reaped child's pid may be reused: cleanup must not signal it any more.
@@ -431,13 +443,13 @@ wait_exit() {
     rm -f "$work/timed-out"
     (
         sleep "$patience"
-        kill -0 "$pid" 2>/dev/null && touch "$work/timed-out" && kill -9 "$pid"
+        running "$pid" && touch "$work/timed-out" && kill_ours KILL "$pid"
     ) >/dev/null 2>&1 &
     local watchdog=$!
     wait "$pid"
     exit_code=$?
     forget_pid "$pid"
-    kill "$watchdog" 2>/dev/null
+    kill_ours TERM "$watchdog"
     wait "$watchdog" 2>/dev/null
     [ -e "$work/timed-out" ] && fail "the program (pid $pid) did not exit within $patience s"
     return 0
