@@ -39,8 +39,9 @@ if(KELMORA_TESTS AND NOT KELMORA_SANITIZE)
            COMMAND ${PROJECT_SOURCE_DIR}/tests/package/install_script_test.sh ${PROJECT_SOURCE_DIR}
                    ${PROJECT_BINARY_DIR})
   # Both install from this tree, and every install writes the tree's
-  # install_manifest.txt, which tools/install then reads: one at a time.
+  # install_manifest.txt, which tools/install then reads: one at a time. The .deb takes
+  # over a minute alone and over three beside a busy build.
   set_tests_properties(package.deb package.install_script
-                       PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 180
+                       PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 600
                                   RESOURCE_LOCK install-manifest)
 endif()

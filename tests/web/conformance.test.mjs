@@ -5,11 +5,11 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
-import { serveSite, launchBrowser, waitFor } from "./lib.mjs";
+import { serveSite, launchBrowser, waitFor, testTimeout } from "./lib.mjs";
 
 const conformance = process.env.KELMORA_CONFORMANCE;
 
-test("the rules of the platform contract hold on the browser backend", { timeout: 150000 }, async () => {
+test("the rules of the platform contract hold on the browser backend", { timeout: testTimeout }, async () => {
     assert.ok(conformance, "KELMORA_CONFORMANCE names the built conformance page");
     const server = await serveSite(path.dirname(conformance));
     const { browser, close } = await launchBrowser();

@@ -9,7 +9,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-    serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, blackShare, waitFor, client, firefox,
+    serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, blackShare, waitFor, client, firefox, testTimeout,
 } from "./lib.mjs";
 
 const site = process.env.KELMORA_SITE;
@@ -25,7 +25,7 @@ const openBox = (page) => page.evaluate(() => {
     return box ? { caption: box.querySelector(".box-caption").textContent, text: box.querySelector(".box-text").textContent } : null;
 });
 
-test("a session from the opening wipe to the records after a reload", { timeout: firefox ? 240000 : 90000 }, async () => {
+test("a session from the opening wipe to the records after a reload", { timeout: testTimeout }, async () => {
     assert.ok(site, "KELMORA_SITE names the built site");
     const server = await serveSite(site);
     const { browser, close } = await launchBrowser();

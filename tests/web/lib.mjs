@@ -43,6 +43,9 @@ export function serveSite(dir) {
 }
 
 export const firefox = process.env.KELMORA_BROWSER === "firefox";
+// A test's own cap, just under ctest's (180 s in Chromium, 300 s in Firefox): a loaded
+// machine may take long over a test that passes; a wait that fails says so sooner.
+export const testTimeout = firefox ? 280000 : 170000;
 export async function launchBrowser(options = {}) {
     if (firefox) return launchFirefox(options);
     const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();

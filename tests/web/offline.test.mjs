@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { serveSite, launchBrowser, openGame, canvasPixels, picture, differing, waitFor } from "./lib.mjs";
+import { serveSite, launchBrowser, openGame, canvasPixels, picture, differing, waitFor, testTimeout } from "./lib.mjs";
 
 const site = process.env.KELMORA_SITE;
 const rcPressReturn = [60, 330, 520, 30];
@@ -22,7 +22,7 @@ const storedRecords = (page) => page.evaluate(() => new Promise((resolve, reject
     };
 }));
 
-test("offline after one visit, and a new version taken", { timeout: 90000 }, async () => {
+test("offline after one visit, and a new version taken", { timeout: testTimeout }, async () => {
     assert.ok(site, "KELMORA_SITE names the built site");
     const copy = mkdtempSync(path.join(tmpdir(), "kelmora-site-"));
     cpSync(site, copy, { recursive: true });

@@ -5,7 +5,7 @@
 // the second-copy warning while the first plays on (a click starts its game).
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serveSite, launchBrowser, openGame, canvasPixels, picture, drawing, titleShown2x, waitFor, client } from "./lib.mjs";
+import { serveSite, launchBrowser, openGame, canvasPixels, picture, drawing, titleShown2x, waitFor, client, testTimeout } from "./lib.mjs";
 
 const site = process.env.KELMORA_SITE;
 
@@ -32,7 +32,7 @@ const ownPixels2x = () => {
     return points;
 };
 
-test("the page: HiDPI canvas, the menu bar's rules, a second tab refused", { timeout: 60000 }, async () => {
+test("the page: HiDPI canvas, the menu bar's rules, a second tab refused", { timeout: testTimeout }, async () => {
     assert.ok(site, "KELMORA_SITE names the built site");
     const server = await serveSite(site);
     const { browser, close } = await launchBrowser({ scale: 2 });

@@ -8,7 +8,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
 import {
-    serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, blackShare, titleShown2x, waitFor, client, firefox,
+    serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, blackShare, titleShown2x, waitFor, client, firefox, testTimeout,
 } from "./lib.mjs";
 
 const site = process.env.KELMORA_SITE;
@@ -59,7 +59,7 @@ function assertOnScreen(boxes, width, height) {
         assert.ok(left >= 0 && right <= width && top >= 0 && bottom <= height, `${id} is off the screen: ${[left, right, top, bottom]}`);
 }
 
-test("the input method on, a phone with a soft keyboard, a large screen, the page from disk", { timeout: firefox ? 280000 : 90000 }, async (t) => {
+test("the input method on, a phone with a soft keyboard, a large screen, the page from disk", { timeout: testTimeout }, async (t) => {
     assert.ok(site, "KELMORA_SITE names the built site");
     const server = await serveSite(site);
     const { browser, close } = await launchBrowser();

@@ -5,7 +5,7 @@
 // game draws known phrases; the rest of the two minutes pass on the virtual clock.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, waitFor, client, firefox } from "./lib.mjs";
+import { serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, waitFor, client, firefox, testTimeout } from "./lib.mjs";
 
 const site = process.env.KELMORA_SITE;
 const orange = [255, 150, 0], blue = [0, 0, 255], red = [255, 0, 0];
@@ -26,7 +26,7 @@ const altKey = async (page, key) => {
     await page.keyboard.up("Alt");
 };
 
-test("the spellings setting on, a game in Hepburn, still on after a reload", { timeout: 90000 }, async () => {
+test("the spellings setting on, a game in Hepburn, still on after a reload", { timeout: testTimeout }, async () => {
     assert.ok(site, "KELMORA_SITE names the built site");
     const server = await serveSite(site);
     const { browser, close } = await launchBrowser();

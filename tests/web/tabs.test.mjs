@@ -4,7 +4,7 @@
 // while the first plays on, and of two tabs opened at the same moment one runs.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serveSite, launchBrowser, openGame, canvasPixels, picture, differing, waitFor } from "./lib.mjs";
+import { serveSite, launchBrowser, openGame, canvasPixels, picture, differing, waitFor, testTimeout } from "./lib.mjs";
 
 const site = process.env.KELMORA_SITE;
 const rcPressReturn = [60, 330, 520, 30];
@@ -29,7 +29,7 @@ async function outcome(page) {
     });
 }
 
-test("two tabs on a page without Web Locks: one game", { timeout: 90000 }, async () => {
+test("two tabs on a page without Web Locks: one game", { timeout: testTimeout }, async () => {
     assert.ok(site, "KELMORA_SITE names the built site");
     const server = await serveSite(site);
     const { browser, close } = await launchBrowser({ local: ["kelmora.test"] });
