@@ -13,13 +13,19 @@
 // ratio; Win32: the system scales a window that declares no DPI awareness), so the
 // core never sees the real density.
 //
-// Proof: the suite in tests/conformance runs the rules below and the drawing and
-// menu services on every backend. A backend joins it with one driver file (the
-// functions tests/conformance/conformance.h declares: keys, clicks, the close button,
-// time passing, minimising, answering boxes, reading pixels and check marks) and one
-// line in tests/conformance/CMakeLists.txt. A new backend starts from the stubs of
-// src/platform/template/template.cpp; each backend's entry file opens with its
-// checklist of the rules and service groups, each naming the test that proves it.
+// Proof: the suite in tests/conformance runs the rules below, the drawing services
+// and the menu's check marks on every backend. A backend joins it with one driver
+// file (the functions tests/conformance/conformance.h declares: set-up and reset,
+// keys, clicks, commands, the close button, time passing, a stall, minimising,
+// answering boxes, reading pixels, as 0x00RRGGBB, and check marks) and one line in
+// tests/conformance/CMakeLists.txt (a backend built by a toolchain of its own, as
+// the browser's, has a cmake file of its own: cmake/web-conformance.cmake). A new
+// backend starts from the stubs of src/platform/template/template.cpp; each backend's
+// entry file opens with its checklist of the rules and service groups, each naming
+// the test that proves it. What a backend without Windows needs of the Windows
+// message model (the update region, the timer table and its grid, the loop's order,
+// the paint context's state, defaultWindowProc) is written once in
+// src/platform/model; Win32 has the system's own.
 //
 // Rules every backend keeps, because the game's rules depend on them:
 //  1. Input is delivered before a paint, a paint before a timer tick. A paint is
@@ -65,8 +71,10 @@ struct Rect {
 
 // The client area: createWindow's outer size less what a fixed-frame Windows window
 // with a caption and a one-row menu bar keeps for itself, whatever the backend's own
-// frame and bar measure (Win32: the system's metrics give it). The game's 640 by 480
-// window has a client area of clientAreaWidth by clientAreaHeight, 634 by 434.
+// frame and bar measure. The game asks for a 640 by 480 window, so its client area is
+// clientAreaWidth by clientAreaHeight, 634 by 434. Win32 alone leaves it to the
+// system's frame metrics, which may differ (Wine leaves 634 by 436); the core draws
+// in the 640 by 480 layout either way, clipped at the client area's edge.
 constexpr int nonClientWidth = 6;
 constexpr int nonClientHeight = 46;
 constexpr int clientAreaWidth = 640 - nonClientWidth;
@@ -133,7 +141,8 @@ int programMain(int showCommand);
 
 // ---- Services out ----
 
-// Start-up, first thing: the running program's module handle.
+// Start-up, first thing: the running program's module handle, which the core passes
+// only to loadPicture.
 Instance moduleInstance();
 
 // Window class and window.
@@ -198,7 +207,7 @@ void moveWindow(Window window, int x, int y, int width, int height, bool repaint
 // Painters, first: validates the update region and gives its bounding box; every
 // drawing until endPaint is clipped to the region (not just the box).
 PaintDc beginPaint(Window window, Rect* rcPaint);
-// Painters, last.
+// Painters, last: the context goes (dc is invalid after); what was drawn shows.
 void endPaint(Window window, PaintDc dc);
 // Painters and the wipe: copy width x height pixels from (srcX, srcY) of the surface
 // to (x, y) of the window, clipped. A null surface copies black.
@@ -260,13 +269,15 @@ void enableMenuItem(Menu menu, uint16_t command, bool enabled);
 // the drop-down item with this command id. An item starts unchecked; choosing it
 // leaves the mark alone (the core sets it again if it will).
 void checkMenuItem(Menu menu, uint16_t command, bool checked);
-// After the enabling rules: show the bar's new state.
+// Drop-down about to open and a changed setting, after enableMenuItem and
+// checkMenuItem: show the bar's new state.
 void drawMenuBar(Window window);
 
 // Time.
 // Window set-up and game start: periodic MsgTimer with this id every periodMs;
-// starting a running id restarts it with a fresh period. Non-zero on success. The
-// core's ids are 100 and 200; it never passes 0 (Windows gives 0 a meaning of its own).
+// starting a running id restarts it with a fresh period. Returns id on success, 0 on
+// failure. The core's ids are 100 and 200; it never passes 0 (Windows gives 0 a
+// meaning of its own).
 // A period shorter than minTimerPeriodMs is raised to it, as Windows raises it; the
 // game's own periods (50 and 1000 ms) are far above, so it never depends on this.
 constexpr uint32_t minTimerPeriodMs = 10;
@@ -302,8 +313,10 @@ enum BoxStyle : uint32_t {
 enum BoxAnswer : int { AnswerNone = 0, AnswerOk = 1, AnswerYes = 6, AnswerNo = 7 };
 // Any handler: a modal box (owner null = no owner) running rule 5; returns the
 // answer, AnswerNone when no box could be shown (the caller treats it as No).
-// Return answers the default button, the first (Yes, or OK); Esc answers No in a
-// Yes/No box and OK in an OK box (Windows' own Yes/No box ignores Esc).
+// Return answers the default button, the first (Yes, or OK). Esc answers No in a
+// Yes/No box and OK in an OK box where the backend draws the box itself (Qt, the
+// browser); Win32 shows the system's box, whose Yes/No form ignores Esc. The core
+// works with either.
 int messageBox(Window owner, const char* text, const char* caption, uint32_t style);
 // Judge, on a miss: the error sound, asynchronous.
 void beep();
@@ -312,6 +325,7 @@ void beep();
 // Start-up: take the system-wide name; *alreadyExists is set when another running
 // copy holds it. The guard lives until releaseInstanceGuard (null: no guard at all).
 InstanceGuard takeInstanceGuard(const char* name, bool* alreadyExists);
+// programMain, as the program ends: let the name go (a null guard is allowed).
 void releaseInstanceGuard(InstanceGuard guard);
 // Second-copy warning: the program's full path into buffer; returns its length, 0
 // when it is unknown or does not fit with its terminator.
@@ -333,5 +347,8 @@ void readProfileString(const char* section, const char* key, const char* fallbac
 // player is told.
 bool writeProfileString(const char* section, const char* key, const char* value,
                         const char* fileName, char* failure, int failureCapacity);
-// Default handling of a message the core does not answer itself.
+// The core's procedure, for every message it does not answer itself (Windows'
+// DefWindowProc): a MsgPaint is validated (beginPaint, endPaint) so it stops coming,
+// a MsgClose destroys the window (destroyWindow, rule 6), anything else gives 0.
+// src/platform/model has it written once.
 int32_t defaultWindowProc(Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
