@@ -96,8 +96,9 @@ bool iniEncode(std::string_view text, const IniForm& form, std::string* bytes) {
         return true;
     }
     bool big = form.encoding == IniUtf16Big;
-    bytes->assign(big ? bigMark : littleMark);
+    bytes->clear();
     bytes->reserve(2 + 2 * text.size() + form.oddByte.size());
+    bytes->append(big ? bigMark : littleMark);
     for (size_t at = 0; at < text.size();) {
         char32_t code = 0;
         if (!nextCode(text, &at, &code)) return false;
