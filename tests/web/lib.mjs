@@ -80,7 +80,8 @@ async function launchFirefox(options) {
 export async function openGame(browser, url, page) {
     page = page || (await browser.newPage());
     page.errors = [];
-    page.on("pageerror", (error) => page.errors.push(String(error)));
+    // With where it came from: a failure then says which script threw.
+    page.on("pageerror", (error) => page.errors.push(error.stack ? `${error}\n${error.stack}` : String(error)));
     page.on("console", (message) => {
         if (message.type() === "error") page.errors.push(message.text());
     });

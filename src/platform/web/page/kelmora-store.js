@@ -248,8 +248,10 @@ const kelmoraStore = (() => {
     }
     // A page reloaded while its game runs starts before the browser has let go of the
     // old page's lock: a lock held is waited for a moment before it counts as another
-    // tab's.
-    const reloadMs = 1000;
+    // tab's. The moment is measured as the budgets are, on message turns: a timer
+    // would end it at once in a browser on virtual time, and a busy machine can take
+    // over a second to let the old page go.
+    const reloadMs = 3000;
     function takeLock(name) {
         const hold = (resolve) => (lock) => {
             if (!lock) return resolve(2);
@@ -262,9 +264,16 @@ const kelmoraStore = (() => {
                     lock ? hold(resolve)(lock) : "busy")
                 .then((result) => {
                     if (result !== "busy") return;
-                    return navigator.locks.request(name, { signal: AbortSignal.timeout(reloadMs) }, hold(resolve));
+                    const giveUp = new AbortController();
+                    let granted;
+                    const given = new Promise((grant) => (granted = grant));
+                    withBudget(given, reloadMs, "the lock").catch(() => giveUp.abort());
+                    return navigator.locks.request(name, { signal: giveUp.signal }, (lock) => {
+                        granted();
+                        return hold(resolve)(lock);
+                    });
                 })
-                .catch((error) => resolve(error && error.name === "TimeoutError" ? 2 : 0));
+                .catch((error) => resolve(error && error.name === "AbortError" ? 2 : 0));
         });
     }
     // A tab that starts asks on the channel; a tab that holds the guard answers. Two
