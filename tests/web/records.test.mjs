@@ -245,12 +245,14 @@ test("the records when IndexedDB fails", { timeout: 280000 }, async (t) => {
             await t.test(entry.name, async () => {
                 const seen = await play(entry);
                 assert.equal(seen.note, entry.note, "the note under the window at the start");
-                // A store that never opens holds the title for the open's budget (5 s), no longer.
-                assert.ok(seen.titleMs < 10000, `the title took ${seen.titleMs} ms`);
+                // A store that never opens holds the title for the open's budget (5 s), no
+                // longer: with 10 s for a start on two loaded cores (up to 11 s seen).
+                assert.ok(seen.titleMs < 15000, `the title took ${seen.titleMs} ms`);
                 if (entry.shown) assert.ok(unlike(seen.records, shownRecords.records) < 40, "the stored records are not shown");
                 if (entry.kept === false) assert.ok(unlike(seen.records, blank.records) < 40, "records shown that were not read");
-                // A write that never ends holds the game for the write's budget (3 s), no longer.
-                if (entry.quick) assert.ok(seen.resetSaveMs < 5000, `the reset's save held the game ${seen.resetSaveMs} ms`);
+                // A write that never ends holds the game for the write's budget (3 s), no
+                // longer, with 5 s for a loaded machine.
+                if (entry.quick) assert.ok(seen.resetSaveMs < 8000, `the reset's save held the game ${seen.resetSaveMs} ms`);
                 const told = entry.failedSaves || entry.kept === false;
                 // A failed save is told: the note (unless it already said why), a box at the
                 // close, the ended page; a good one says the records are saved.

@@ -1,8 +1,9 @@
 // Every romaji spelling, in headless Chromium: the player switches the setting on in
 // the ゲーム menu (Alt+G, R: the item shows its check mark), types a game's first two
 // phrases in Hepburn without one red "MISS!", plays on to the records screen, and
-// after a reload finds the item still checked. The page's calendar is fixed, so the
-// game draws known phrases; the rest of the two minutes pass on the virtual clock.
+// with the game opened again in a new tab finds the item still checked. The page's
+// calendar is fixed, so the game draws known phrases; the rest of the two minutes
+// pass on the virtual clock.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, waitFor, client, firefox, testTimeout } from "./lib.mjs";
@@ -26,12 +27,12 @@ const altKey = async (page, key) => {
     await page.keyboard.up("Alt");
 };
 
-test("the spellings setting on, a game in Hepburn, still on after a reload", { timeout: testTimeout }, async () => {
+test("the spellings setting on, a game in Hepburn, still on when opened again", { timeout: testTimeout }, async () => {
     assert.ok(site, "KELMORA_SITE names the built site");
     const server = await serveSite(site);
     const { browser, close } = await launchBrowser();
     try {
-        const page = await browser.newPage();
+        let page = await browser.newPage();
         await page.evaluateOnNewDocument((ms) => { Date.now = () => ms; }, seed * 1000 + 500);
         await openGame(browser, server.url, page);
         const top = picture("top"), game = picture("game");
@@ -74,11 +75,16 @@ test("the spellings setting on, a game in Hepburn, still on after a reload", { t
             await waitFor("the records screen", 20, async () => differing(await canvasPixels(page), hiscore, [0, 60, client.width, 330], true) === 0);
         }
 
-        await page.reload();
+        // The game opened again in a new tab, this one closed: a reload would keep
+        // Chromium's virtual time, under which the page's start never settled on a busy
+        // machine (its navigation timed out).
+        const errors = page.errors;
+        await page.close();
+        page = await openGame(browser, server.url);
         await title();
-        assert.equal(await checked(page), true, "after the reload the item is not checked");
-        assert.equal(await openBox(page), false, "a box came with the reload");
-        assert.deepEqual(page.errors, []);
+        assert.equal(await checked(page), true, "opened again, the item is not checked");
+        assert.equal(await openBox(page), false, "a box came with the game opened again");
+        assert.deepEqual([...errors, ...page.errors], []);
     } finally {
         await close();
         server.stop();
