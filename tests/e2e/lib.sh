@@ -192,52 +192,53 @@ locate_area() {
 }
 
 shot() {
-    import -window root "$work/screen.png" || fail "screenshot failed"
-    convert "$work/screen.png" -crop "${area_w}x${area_h}+${area_x}+${area_y}" +repage \
-        "$shots/$1.png"
+    import -window root -crop "${area_w}x${area_h}+${area_x}+${area_y}" +repage -quality 10 \
+        "$shots/$1.png" || fail "screenshot failed"
     echo "$shots/$1.png"
 }
 
-# Films the client area, a frame as soon as the last one is taken (about ten a
-# second here, a few on a busy machine), into $frames, in order, until STOP (a shell
-# condition on the latest frame, $frame) holds: it is tried about once a second, so
-# the film runs on for as long as a slow machine takes to get there. A screen shown
-# for one second (a countdown digit, "Start!!") is caught however slow the checks of
-# each frame are: they run on the film afterwards (first_frame). Fails (returns 1)
-# when STOP has not held within $patience seconds.
+# Films the client area, a frame as soon as the last one is taken, into $frames, in
+# order, until STOP (a shell condition on the latest frame, $frame) holds: the frames
+# are taken in the background and STOP is tried about once a second meanwhile, so no
+# check leaves a gap in the film, and the film runs on for as long as a slow machine
+# takes to get there. Frames are PNGs of the fastest compression: the default took
+# half a second a frame on a busy machine, long enough to miss a screen shown for one
+# second (a countdown digit, "Start!!"). The checks of each frame run on the film
+# afterwards (first_frame). Fails (returns 1) when STOP has not held within $patience
+# seconds.
 film() { # NAME STOP
-    local now end=$(($(date +%s%N) / 1000000 + ${within:-$patience} * 1000)) next=0 i=0
-    frames=()
-    while :; do
-        frame=$work/$1-$i.png
-        import -window root -crop "${area_w}x${area_h}+${area_x}+${area_y}" +repage "$frame" ||
-            fail "screenshot failed"
-        frames+=("$frame")
-        i=$((i + 1))
-        now=$(($(date +%s%N) / 1000000))
-        if [ "$now" -ge "$next" ]; then
-            eval "$2" && return 0
-            next=$((now + 1000))
-        fi
-        [ "$now" -lt "$end" ] || return 1
+    local end=$(($(date +%s%N) / 1000000 + ${within:-$patience} * 1000)) held=1
+    film_from_start "$1" "${area_w}x${area_h}+${area_x}+${area_y}"
+    while [ $(($(date +%s%N) / 1000000)) -lt "$end" ]; do
+        sleep 1
+        newest_frame && eval "$2" && held=0 && break
     done
+    film_end
+    return $held
 }
 
 # The same film for a screen that may come and go before its window is found (the
 # opening wipe): film_from_start NAME films the whole screen in the background from
-# then on, and film_end stops it and crops its frames to the client area (located
-# meanwhile) into $frames.
-film_from_start() { # NAME
-    film_name=$1
+# then on (or the area CROP names, as import's -crop takes it), and film_end stops it
+# and crops its frames to the client area (located meanwhile) into $frames.
+film_from_start() { # NAME [CROP]
+    film_name=$1 film_crop=${2:-} film_seen=-1
     rm -f "$work/film-end"
     (
         i=0
         until [ -e "$work/film-end" ]; do
-            import -window root "$work/$film_name-$i.png" || exit 1
+            import -window root ${film_crop:+-crop "$film_crop" +repage} -quality 10 \
+                "$work/film-frame.png" || exit 1
+            mv "$work/film-frame.png" "$work/$film_name-$i.png" # whole frames only
             i=$((i + 1))
         done
     ) &
     filmer=$!
+}
+# The newest whole frame of the running film in $frame; false while there is none.
+newest_frame() {
+    while [ -e "$work/$film_name-$((film_seen + 1)).png" ]; do film_seen=$((film_seen + 1)); done
+    [ "$film_seen" -ge 0 ] && frame=$work/$film_name-$film_seen.png
 }
 film_end() {
     local i=0
@@ -246,7 +247,8 @@ film_end() {
     frames=()
     while [ -e "$work/$film_name-$i.png" ]; do
         frame=$work/$film_name-$i.png
-        mogrify -crop "${area_w}x${area_h}+${area_x}+${area_y}" +repage "$frame"
+        [ -n "$film_crop" ] ||
+            mogrify -crop "${area_w}x${area_h}+${area_x}+${area_y}" +repage -quality 10 "$frame"
         frames+=("$frame")
         i=$((i + 1))
     done
