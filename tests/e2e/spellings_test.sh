@@ -62,11 +62,13 @@ type_without_miss "$game" type_one "$keys"
 within=30 wait_until '[ "$(added_colour "$(shot time-over)" "$game" 150 230 340 40 255 0 0)" -ge 40 ]' ||
     fail "no time over"
 xdotool key Return
-# Rows 400..433 hold no text: the records screen's painter has drawn its picture.
-wait_until '[ "$(differing_in "$(shot records)" "$hiscore" 0 400 634 34)" -eq 0 ]' ||
-    fail "no records screen"
-[ "$(added_colour "$shots/records.png" "$hiscore" 30 80 580 90 255 200 0)" -ge 100 ] ||
+# Rows 400..433 hold no text: the records screen's painter has drawn its picture; the
+# result, in gold, may come a frame later on a busy machine.
+wait_until '[ "$(differing_in "$(shot records)" "$hiscore" 0 400 634 34)" -eq 0 ] &&
+    [ "$(added_colour "$shots/records.png" "$hiscore" 30 80 580 90 255 200 0)" -ge 100 ]' || {
+    [ "$(differing_in "$shots/records.png" "$hiscore" 0 400 634 34)" -eq 0 ] || fail "no records screen"
     fail "the records screen shows no result"
+}
 
 caption="鯖にも事情ってもんが…"
 xdotool key Escape

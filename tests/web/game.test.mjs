@@ -2,7 +2,8 @@
 // the pictures: the opening wipe onto the title; Enter and the countdown; typing
 // with a slip (the red "MISS!", then the blue echo); the Esc box with the clock going on
 // under it and the window's keys dropped; time over and the records screen with the
-// beaten records in red; Esc, Yes and the "ended" page; the records after a reload.
+// beaten records in red; Esc, Yes and the "ended" page; the records once the game is
+// opened again.
 // The two minutes of play pass on Chromium's virtual clock (timers, Date and
 // performance.now all follow it), so the game runs unchanged and the test is quick;
 // Firefox has no such clock, and there they pass in real time.
@@ -25,12 +26,12 @@ const openBox = (page) => page.evaluate(() => {
     return box ? { caption: box.querySelector(".box-caption").textContent, text: box.querySelector(".box-text").textContent } : null;
 });
 
-test("a session from the opening wipe to the records after a reload", { timeout: testTimeout }, async () => {
+test("a session from the opening wipe to the records with the game opened again", { timeout: testTimeout }, async () => {
     assert.ok(site, "KELMORA_SITE names the built site");
     const server = await serveSite(site);
     const { browser, close } = await launchBrowser();
     try {
-        const page = await openGame(browser, server.url);
+        let page = await openGame(browser, server.url);
         const top = picture("top"), game = picture("game"), hiscore = picture("hiscore");
 
         // The opening wipe: black bands first, then the title picture, untouched but for
@@ -111,9 +112,13 @@ test("a session from the opening wipe to the records after a reload", { timeout:
         await waitFor("the ended page", 5, () => page.evaluate(() => !document.getElementById("ended").hidden));
         assert.equal(await page.evaluate(() => document.body.dataset.exitCode), "0");
 
-        // A reload starts the game again; Space on the title shows the saved records, in gold.
-        await page.reload();
-        await waitFor("the title after the reload", 10, async () => differing(await canvasPixels(page), top, rcPressReturn, true) === 0);
+        // Opened again, the game starts anew; Space on the title shows the saved records,
+        // in gold. (A new tab, this one closed: a reload would keep Chromium's virtual
+        // time, under which the page's start never settled on a busy machine.)
+        const errors = page.errors;
+        await page.close();
+        page = await openGame(browser, server.url);
+        await waitFor("the title, opened again", 10, async () => differing(await canvasPixels(page), top, rcPressReturn, true) === 0);
         await page.keyboard.press(" ");
         const reloaded = await waitFor("the saved records", 10, async () => {
             const shot = await canvasPixels(page);
@@ -138,7 +143,7 @@ test("a session from the opening wipe to the records after a reload", { timeout:
             const unlike = [...a].filter((bit, i) => bit !== b[i]).length, on = [...b].filter((bit) => bit === "1").length;
             assert.ok(on > 100 && unlike < on / 8, `the records after the reload are other figures (${unlike} of ${on} pixels)`);
         }
-        assert.deepEqual(page.errors, []);
+        assert.deepEqual([...errors, ...page.errors], []);
     } finally {
         await close();
         server.stop();
