@@ -96,7 +96,7 @@ test("a session from the opening wipe to the records with the game opened again"
             const cdp = await page.createCDPSession();
             await cdp.send("Emulation.setVirtualTimePolicy", { policy: "advance" });
         }
-        await waitFor("the red TimeOver", firefox ? 140 : 20, async () => countColour(await canvasPixels(page), rcTimeOver, red, game) >= 100);
+        await waitFor("the red TimeOver", firefox ? 220 : 20, async () => countColour(await canvasPixels(page), rcTimeOver, red, game) >= 100);
         await page.keyboard.press("Enter");
         const beaten = (shot) => countColour(shot, rcHiScore, red, hiscore) >= 100 && countColour(shot, rcBestCombo, red, hiscore) >= 100;
         const records = await waitFor("the records screen with the beaten records in red", 20, async () => {

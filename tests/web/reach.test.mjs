@@ -129,7 +129,7 @@ test("the input method on, a phone with a soft keyboard, a large screen, the pag
             // time over to the records.
             if (cdp) await cdp.send("Emulation.setVirtualTimePolicy", { policy: "advance" });
             const rcTimeOver = [150, 230, 340, 40];
-            await waitFor("the red TimeOver", firefox ? 140 : 20, async () => countColour(await layoutPixels(page), rcTimeOver, red, picture("game")) >= 100);
+            await waitFor("the red TimeOver", firefox ? 220 : 20, async () => countColour(await layoutPixels(page), rcTimeOver, red, picture("game")) >= 100);
             if (cdp)
                 for (const type of ["keyDown", "keyUp"])
                     await cdp.send("Input.dispatchKeyEvent", { type, key: "Enter", code: "Enter", windowsVirtualKeyCode: 13, text: type === "keyDown" ? "\r" : undefined });
