@@ -10,7 +10,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-    serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, blackShare, waitFor, client, firefox, testTimeout,
+    serveSite, launchBrowser, openGame, watchWipe, wipeSeen, canvasPixels, picture, countColour, differing, waitFor, client, firefox, testTimeout,
 } from "./lib.mjs";
 
 const site = process.env.KELMORA_SITE;
@@ -31,15 +31,14 @@ test("a session from the opening wipe to the records with the game opened again"
     const server = await serveSite(site);
     const { browser, close } = await launchBrowser();
     try {
-        let page = await openGame(browser, server.url);
+        let page = await browser.newPage();
+        await watchWipe(page);
+        page = await openGame(browser, server.url, page);
         const top = picture("top"), game = picture("game"), hiscore = picture("hiscore");
 
         // The opening wipe: black bands first, then the title picture, untouched but for
         // the orange "press RETURN key to start".
-        await waitFor("the opening wipe", 10, async () => {
-            const share = blackShare(await canvasPixels(page));
-            return share > 0.05 && share < 0.98;
-        });
+        await waitFor("the opening wipe", 10, () => wipeSeen(page));
         const title = await waitFor("the title screen", 10, async () => {
             const shot = await canvasPixels(page);
             return differing(shot, top, rcPressReturn, true) === 0 && shot;

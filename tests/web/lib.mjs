@@ -6,6 +6,9 @@
 //                             {browser, close} (options: scale, the device pixel
 //                             ratio; local, host names that resolve to 127.0.0.1)
 //   openGame(browser, url)    a tab with the game started; its page
+//   watchWipe(page)           before openGame: every frame of the canvas watched
+//                             from the page's start; wipeSeen(page) says whether one
+//                             was partly black
 //   canvasPixels(page)        the canvas' RGBA pixels {width, height, data}
 //   picture(name)             res/NAME.bmp as {width, height, rgb(x, y)}
 //   drawing(name, scale)      res/NAME@SCALEx.png, the same way
@@ -58,13 +61,31 @@ export async function launchBrowser(options = {}) {
     const browser = await puppeteer.launch({
         executablePath, headless: true, args, defaultViewport: { width: 800, height: 600, deviceScaleFactor: options.scale || 1 },
     });
+    const closing = watchBrowser(browser);
     return {
         browser,
         close: async () => {
+            closing();
             await browser.close();
             rmSync(profile, { recursive: true, force: true });
         },
     };
+}
+
+// A browser that ends before the test closes it (seen once in Firefox on a loaded
+// machine: every later look at the page met a "detached Frame") is said, with the
+// last lines it wrote. Returns what close calls first.
+function watchBrowser(browser) {
+    let closed = false;
+    const said = [];
+    browser.process()?.stderr?.on("data", (data) => {
+        said.push(...String(data).split("\n").filter(Boolean));
+        said.splice(0, Math.max(0, said.length - 20));
+    });
+    browser.on("disconnected", () => {
+        if (!closed) console.error(`the browser ended unasked at ${new Date().toISOString()}; it said:\n${said.join("\n")}`);
+    });
+    return () => (closed = true);
 }
 
 async function launchFirefox(options) {
@@ -74,7 +95,14 @@ async function launchFirefox(options) {
         defaultViewport: { width: 800, height: 600, deviceScaleFactor: options.scale || 1 },
         extraPrefsFirefox: { "network.dns.localDomains": (options.local || []).join(",") },
     });
-    return { browser, close: () => browser.close() };
+    const closing = watchBrowser(browser);
+    return {
+        browser,
+        close: () => {
+            closing();
+            return browser.close();
+        },
+    };
 }
 
 export async function openGame(browser, url, page) {
@@ -82,6 +110,7 @@ export async function openGame(browser, url, page) {
     page.errors = [];
     // With where it came from: a failure then says which script threw.
     page.on("pageerror", (error) => page.errors.push(error.stack ? `${error}\n${error.stack}` : String(error)));
+    page.on("error", (error) => page.errors.push(`the page crashed: ${error}`));
     page.on("console", (message) => {
         if (message.type() === "error") page.errors.push(message.text());
     });
@@ -89,6 +118,36 @@ export async function openGame(browser, url, page) {
     await page.goto(url);
     return page;
 }
+
+// A wipe lasts about two seconds, and polls of the whole canvas from here may come a
+// second apart on a loaded machine, before and after it (seen on all cores at a load
+// of 38). So the page itself looks at every frame: the canvas' context, once the
+// page has made it (its own attributes kept), is read at each animation frame until
+// a frame between 5% and 98% black has come.
+export async function watchWipe(page) {
+    await page.evaluateOnNewDocument(() => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        let client = null;
+        HTMLCanvasElement.prototype.getContext = function (...args) {
+            const context = getContext.apply(this, args);
+            if (this.id === "client" && !client) client = context;
+            return context;
+        };
+        window.kelmoraWipeSeen = false;
+        const look = () => {
+            if (client && client.canvas.width && client.canvas.height) {
+                const data = client.getImageData(0, 0, client.canvas.width, client.canvas.height).data;
+                let black = 0;
+                for (let i = 0; i < data.length; i += 4) if (!data[i] && !data[i + 1] && !data[i + 2]) ++black;
+                const share = black / (data.length / 4);
+                if (share > 0.05 && share < 0.98) return (window.kelmoraWipeSeen = true);
+            }
+            requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+    });
+}
+export const wipeSeen = (page) => page.evaluate(() => window.kelmoraWipeSeen === true);
 
 export async function canvasPixels(page) {
     const { width, height, base64 } = await page.evaluate(() => {
