@@ -22,10 +22,22 @@ listed() { wine uninstaller --list 2>/dev/null | tr -d '\r' | grep -c '|KelmoraT
 # Whatever happens, the prefix (shared with the other tests) is left without it.
 uninstall() { wine msiexec /x "$(winepath -w "$msi")" /qn >/dev/null 2>&1; cleanup; }
 trap uninstall EXIT
+winmsi=$(winepath -w "$msi")
+[ -n "$winmsi" ] || fail "winepath gave no Windows path for $msi"
+# msi_run ACTION LOG: the package installed (/i) or removed (/x) quietly, its steps
+# logged to $work/LOG, whose end a failure shows.
+msi_run() {
+    local status=0
+    (cd "$work" && wine msiexec "$1" "$winmsi" /qn /l*v "$2") || status=$?
+    [ "$status" -eq 0 ] ||
+        fail "msiexec $1 $winmsi failed with $status; the packages kept:" \
+            "$(ls "$WINEPREFIX/drive_c/windows/Installer" 2>&1); its log ends:" \
+            "$(tr -d '\r\0' <"$work/$2" 2>/dev/null | tail -n 12)"
+}
 
 mkdir -p "$(dirname "$records")"
 printf '[myHiscore]\r\n0=4242\r\n1=42\r\n' >"$records"
-wine msiexec /i "$(winepath -w "$msi")" /qn || fail "msiexec /i failed with $?"
+msi_run /i install.log
 size=$(du -sb "$installed" | cut -f1)
 for file in $files; do
     [ -s "$installed/$file" ] || fail "no $file in $installed"
@@ -47,7 +59,7 @@ wineserver -w
 [ "$(ls "$installed" | wc -l)" -eq 4 ] || fail "the game wrote beside itself: $(ls "$installed")"
 grep -q '^0=4242' <(tr -d '\r' <"$records") || fail "the records in AppData are gone: $(cat "$records")"
 
-wine msiexec /x "$(winepath -w "$msi")" /qn || fail "msiexec /x failed with $?"
+msi_run /x uninstall.log
 [ -e "$installed" ] && fail "left after uninstalling: $(ls -A "$installed")"
 [ -e "$shortcut" ] && fail "the shortcut is left after uninstalling"
 [ "$(listed)" -eq 0 ] || fail "still in the list of installed programs"

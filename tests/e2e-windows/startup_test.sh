@@ -48,7 +48,7 @@ screen_shot close-box >/dev/null
 keys Return
 wait_exit "$game_pid"
 [ "$exit_code" -eq 0 ] || fail "exit code $exit_code after Alt+Z and Yes"
-[ -f "$record" ] || fail "no myscore.ini beside the .exe"
+[ -f "$record" ] || fail "no myscore.ini beside the .exe; the folder holds: $(ls -A "$app")"
 grep -q '^\[myHiscore\]' "$record" || fail "myscore.ini has no myHiscore section: $(cat "$record")"
 # Made by the game, on Windows: every line ends in CR LF, as Notepad expects.
 lines=$(wc -l <"$record")

@@ -450,6 +450,16 @@ wait_exit() {
     local watchdog=$!
     wait "$pid"
     exit_code=$?
+    # bash can lose the record of a child on a loaded machine ("wait_for: No record
+    # of process", seen once in a Windows test just before its records file was
+    # found missing after exit 0): a wait that returns while the program still runs
+    # is said, and the program waited out.
+    if running "$pid"; then
+        echo "wait_exit: the shell's wait for pid $pid returned $exit_code while it ran" >&2
+        while running "$pid" && [ ! -e "$work/timed-out" ]; do sleep 0.05; done
+        wait "$pid" 2>/dev/null
+        exit_code=$?
+    fi
     forget_pid "$pid"
     kill_ours TERM "$watchdog"
     wait "$watchdog" 2>/dev/null
