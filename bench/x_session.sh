@@ -8,7 +8,7 @@ cleanup() {
     [ -n "$launcher_pid" ] && wait "$launcher_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
 }
-trap cleanup EXIT
+trap '[ "$BASHPID" = "$$" ] && cleanup' EXIT # not in a child ended early
 
 # A display of its own; Xvfb writes its number once it accepts connections.
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$out/display" >"$out/xvfb.err" 2>&1 &

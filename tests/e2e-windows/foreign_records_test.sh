@@ -61,7 +61,7 @@ mkdir -p "$appdata/KelmoraTyping"
 rm -f "$appdata/KelmoraTyping/myscore.ini"
 if chattr +i "$app" "$appdata/KelmoraTyping" 2>/dev/null; then
     unlock() { chattr -i "$app" "$appdata/KelmoraTyping" 2>/dev/null; cleanup; }
-    trap unlock EXIT
+    at_exit unlock
     : >"$work/game.log"
     start_and_close "both folders unwritable"
     chattr -i "$app" "$appdata/KelmoraTyping"

@@ -21,7 +21,7 @@ listed() { wine uninstaller --list 2>/dev/null | tr -d '\r' | grep -c '|KelmoraT
 
 # Whatever happens, the prefix (shared with the other tests) is left without it.
 uninstall() { wine msiexec /x "$(winepath -w "$msi")" /qn >/dev/null 2>&1; cleanup; }
-trap uninstall EXIT
+at_exit uninstall
 winmsi=$(winepath -w "$msi")
 [ -n "$winmsi" ] || fail "winepath gave no Windows path for $msi"
 # msi_run ACTION LOG: the package installed (/i) or removed (/x) quietly, its steps

@@ -54,7 +54,7 @@ wine_start() {
     app=$work/app
     mkdir -p "$shots" "$app"
     cp "$program" "$app/kelmora-typing.exe"
-    trap cleanup EXIT
+    at_exit cleanup
     xvfb_start 1024x768
     . "$repo/tools/wine-prefix.sh"
     if [ -z "${WINEPREFIX:-}" ] || [ "${own_prefix:-}" = 1 ]; then

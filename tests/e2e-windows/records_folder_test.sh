@@ -12,7 +12,7 @@ moved=$appdata/KelmoraTyping/myscore.ini
 rm -f "$moved"
 chattr +i "$app" 2>/dev/null || { echo "SKIP: cannot make $app immutable"; exit 77; }
 unlock() { chattr -i "$app" 2>/dev/null; cleanup; }
-trap unlock EXIT
+at_exit unlock
 touch "$app/probe" 2>/dev/null && fail "the immutable folder can still be written"
 
 game_start

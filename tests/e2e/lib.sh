@@ -108,7 +108,7 @@ e2e_start() {
     mkdir -p "$shots" "$work/data" "$work/runtime"
     chmod 700 "$work/runtime"
     export XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
-    trap cleanup EXIT
+    at_exit cleanup
     xvfb_start "${e2e_screen:-1024x768}"
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm_pid=$!
@@ -434,6 +434,16 @@ kill_ours() { # SIGNAL PID...
     return 0
 }
 
+# The test's EXIT trap, FUNCTION, run by the test's own shell alone. bash forks a
+# background child (a subshell, or a command not yet started) with the traps still
+# set, and a signal that ends it before it has run its command runs the trap there:
+# a watchdog ended just after it began ran the cleanup beside the test, which then
+# lost its X server, its games and its folder mid-run (seen on loaded machines as a
+# records file missing after exit 0, and "no window after the restart").
+at_exit() { # FUNCTION
+    trap '[ "$BASHPID" = "$$" ] && '"$1" EXIT
+}
+
 # A reaped child's pid may be reused: cleanup must not signal it any more.
 forget_pid() {
     game_pids=$(tr ' ' '\n' <<<"${game_pids:-}" | grep -vx "$1" | tr '\n' ' ')
@@ -450,16 +460,6 @@ wait_exit() {
     local watchdog=$!
     wait "$pid"
     exit_code=$?
-    # bash can lose the record of a child on a loaded machine ("wait_for: No record
-    # of process", seen once in a Windows test just before its records file was
-    # found missing after exit 0): a wait that returns while the program still runs
-    # is said, and the program waited out.
-    if running "$pid"; then
-        echo "wait_exit: the shell's wait for pid $pid returned $exit_code while it ran" >&2
-        while running "$pid" && [ ! -e "$work/timed-out" ]; do sleep 0.05; done
-        wait "$pid" 2>/dev/null
-        exit_code=$?
-    fi
     forget_pid "$pid"
     kill_ours TERM "$watchdog"
     wait "$watchdog" 2>/dev/null
