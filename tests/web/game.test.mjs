@@ -10,7 +10,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-    serveSite, launchBrowser, openGame, watchWipe, wipeSeen, canvasPixels, picture, countColour, differing, waitFor, client, firefox, testTimeout,
+    serveSite, launchBrowser, openGame, watchFrames, markedFrame, canvasPixels, picture, countColour, differing, waitFor, client, firefox, testTimeout,
 } from "./lib.mjs";
 
 const site = process.env.KELMORA_SITE;
@@ -31,14 +31,20 @@ test("a session from the opening wipe to the records with the game opened again"
     const server = await serveSite(site);
     const { browser, close } = await launchBrowser();
     try {
-        let page = await browser.newPage();
-        await watchWipe(page);
-        page = await openGame(browser, server.url, page);
         const top = picture("top"), game = picture("game"), hiscore = picture("hiscore");
+        // The moments that pass in a second or two, caught by the page in every frame
+        // (no picture has orange or red where the countdown shows).
+        let page = await browser.newPage();
+        await watchFrames(page, [
+            { name: "wipe", blackShare: [0.05, 0.98] },
+            { name: "digit", rect: rcCountdown, rgb: orange, ref: game, min: 40 },
+            { name: "start", rect: rcCountdown, rgb: red, ref: game, min: 40 },
+        ]);
+        page = await openGame(browser, server.url, page);
 
         // The opening wipe: black bands first, then the title picture, untouched but for
         // the orange "press RETURN key to start".
-        await waitFor("the opening wipe", 10, () => wipeSeen(page));
+        await waitFor("the opening wipe", 10, () => markedFrame(page, "wipe"));
         const title = await waitFor("the title screen", 10, async () => {
             const shot = await canvasPixels(page);
             return differing(shot, top, rcPressReturn, true) === 0 && shot;
@@ -47,12 +53,9 @@ test("a session from the opening wipe to the records with the game opened again"
 
         // Enter: a wipe onto the play picture, the orange digits, the red "Start!!", the prompt.
         await page.keyboard.press("Enter");
-        const countdown = await waitFor("an orange countdown digit", 8, async () => {
-            const shot = await canvasPixels(page);
-            return countColour(shot, rcCountdown, orange, game) >= 40 && shot;
-        });
+        const countdown = await waitFor("an orange countdown digit", 8, () => markedFrame(page, "digit"));
         assert.equal(differing(countdown, game, rcCountdown, true), 0, "outside the digit the play picture shows");
-        await waitFor("the red Start!!", 6, async () => countColour(await canvasPixels(page), rcCountdown, red, game) >= 40);
+        await waitFor("the red Start!!", 6, () => markedFrame(page, "start"));
         await waitFor("the orange romaji prompt", 4, async () => countColour(await canvasPixels(page), rcRomaji, orange, game) >= 100);
 
         // Letters until a wrong one (red "MISS!") is followed by a right one (the blue

@@ -6,9 +6,9 @@
 //                             {browser, close} (options: scale, the device pixel
 //                             ratio; local, host names that resolve to 127.0.0.1)
 //   openGame(browser, url)    a tab with the game started; its page
-//   watchWipe(page)           before openGame: every frame of the canvas watched
-//                             from the page's start; wipeSeen(page) says whether one
-//                             was partly black
+//   watchFrames(page, marks)  before openGame: every frame of the canvas watched from
+//                             the page's start, the first to show each mark kept;
+//                             markedFrame(page, name) gives it, like canvasPixels
 //   canvasPixels(page)        the canvas' RGBA pixels {width, height, data}
 //   picture(name)             res/NAME.bmp as {width, height, rgb(x, y)}
 //   drawing(name, scale)      res/NAME@SCALEx.png, the same way
@@ -119,13 +119,17 @@ export async function openGame(browser, url, page) {
     return page;
 }
 
-// A wipe lasts about two seconds, and polls of the whole canvas from here may come a
-// second apart on a loaded machine, before and after it (seen on all cores at a load
-// of 38). So the page itself looks at every frame: the canvas' context, once the
-// page has made it (its own attributes kept), is read at each animation frame until
-// a frame between 5% and 98% black has come.
-export async function watchWipe(page) {
-    await page.evaluateOnNewDocument(() => {
+// A wipe lasts about two seconds and "Start!!" one, and polls of the whole canvas from
+// here may come a second apart on a loaded machine, before and after them (seen on all
+// cores at loads of 38 and 60). So the page itself looks at every frame: the canvas'
+// context, once the page has made it (its own attributes kept), is read at each
+// animation frame, and the first frame that shows each mark is kept. A mark is
+// {name, blackShare: [low, high]} (the share of black pixels between the two), or
+// {name, rect, rgb, ref, min}: at least min pixels near rgb in rect beyond those the
+// picture ref has there, as countColour counts them.
+export async function watchFrames(page, marks) {
+    const prepared = marks.map((mark) => (mark.rgb ? { ...mark, ref: undefined, less: countColour(mark.ref, mark.rect, mark.rgb) } : mark));
+    await page.evaluateOnNewDocument((marks) => {
         const getContext = HTMLCanvasElement.prototype.getContext;
         let client = null;
         HTMLCanvasElement.prototype.getContext = function (...args) {
@@ -133,21 +137,43 @@ export async function watchWipe(page) {
             if (this.id === "client" && !client) client = context;
             return context;
         };
-        window.kelmoraWipeSeen = false;
-        const look = () => {
-            if (client && client.canvas.width && client.canvas.height) {
-                const data = client.getImageData(0, 0, client.canvas.width, client.canvas.height).data;
+        const near = (data, at, rgb) => Math.abs(data[at] - rgb[0]) <= 50 && Math.abs(data[at + 1] - rgb[1]) <= 50 && Math.abs(data[at + 2] - rgb[2]) <= 50;
+        const shows = (mark, data, width) => {
+            if (mark.blackShare) {
                 let black = 0;
                 for (let i = 0; i < data.length; i += 4) if (!data[i] && !data[i + 1] && !data[i + 2]) ++black;
                 const share = black / (data.length / 4);
-                if (share > 0.05 && share < 0.98) return (window.kelmoraWipeSeen = true);
+                return share > mark.blackShare[0] && share < mark.blackShare[1];
             }
-            requestAnimationFrame(look);
+            const [x0, y0, w, h] = mark.rect;
+            let count = -mark.less;
+            for (let y = y0; y < y0 + h; ++y) for (let x = x0; x < x0 + w; ++x) if (near(data, (y * width + x) * 4, mark.rgb)) ++count;
+            return count >= mark.min;
+        };
+        window.kelmoraFrames = {};
+        const look = () => {
+            const width = client?.canvas.width, height = client?.canvas.height;
+            if (width && height) {
+                const frame = client.getImageData(0, 0, width, height);
+                for (const mark of marks)
+                    if (!window.kelmoraFrames[mark.name] && shows(mark, frame.data, width)) window.kelmoraFrames[mark.name] = frame;
+            }
+            if (marks.some((mark) => !window.kelmoraFrames[mark.name])) requestAnimationFrame(look);
         };
         requestAnimationFrame(look);
-    });
+    }, prepared);
 }
-export const wipeSeen = (page) => page.evaluate(() => window.kelmoraWipeSeen === true);
+// The first frame that showed the mark, as canvasPixels gives it; null while none has.
+export async function markedFrame(page, name) {
+    const frame = await page.evaluate((name) => {
+        const image = window.kelmoraFrames?.[name];
+        if (!image) return null;
+        let binary = "";
+        for (let i = 0; i < image.data.length; i += 0x8000) binary += String.fromCharCode(...image.data.subarray(i, i + 0x8000));
+        return { width: image.width, height: image.height, base64: btoa(binary) };
+    }, name);
+    return frame && pixelsOf(frame);
+}
 
 export async function canvasPixels(page) {
     const { width, height, base64 } = await page.evaluate(() => {
@@ -157,6 +183,9 @@ export async function canvasPixels(page) {
         for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode(...data.subarray(i, i + 0x8000));
         return { width: canvas.width, height: canvas.height, base64: btoa(binary) };
     });
+    return pixelsOf({ width, height, base64 });
+}
+function pixelsOf({ width, height, base64 }) {
     const data = Buffer.from(base64, "base64");
     return { width, height, data, rgb: (x, y) => [...data.subarray((y * width + x) * 4, (y * width + x) * 4 + 3)] };
 }
