@@ -19,7 +19,7 @@ border=3 # the frame's width (film and first_frame use $frame)
 
 check_tools() {
     local tool
-    for tool in Xvfb xdotool xwininfo import convert compare wine wineboot wineserver; do
+    for tool in Xvfb xdotool xwininfo import convert compare python3 wine wineboot wineserver; do
         command -v "$tool" >/dev/null || fail "$tool is not installed"
     done
     [ -f "$program" ] || fail "no program at $program"

@@ -51,7 +51,7 @@ fail() {
 
 check_tools() {
     local tool
-    for tool in Xvfb openbox xdotool xwininfo import convert compare; do
+    for tool in Xvfb openbox xdotool xwininfo import convert compare python3; do
         command -v "$tool" >/dev/null || fail "$tool is not installed"
     done
     [ -x "$program" ] || fail "no program at $program"
@@ -201,11 +201,11 @@ shot() {
 # order, until STOP (a shell condition on the latest frame, $frame) holds: the frames
 # are taken in the background and STOP is tried about once a second meanwhile, so no
 # check leaves a gap in the film, and the film runs on for as long as a slow machine
-# takes to get there. Frames are PNGs of the fastest compression: the default took
-# half a second a frame on a busy machine, long enough to miss a screen shown for one
-# second (a countdown digit, "Start!!"). The checks of each frame run on the film
-# afterwards (first_frame). Fails (returns 1) when STOP has not held within $patience
-# seconds.
+# takes to get there. The film is film.py's: frames of the screen as it changes, a
+# few hundredths of a second apart even on a busy machine, where a screenshot program
+# started per frame missed a screen shown for one second (a countdown digit,
+# "Start!!"). The checks of each frame run on the film afterwards (first_frame).
+# Fails (returns 1) when STOP has not held within $patience seconds.
 film() { # NAME STOP
     local end=$(($(date +%s%N) / 1000000 + ${within:-$patience} * 1000)) held=1
     film_from_start "$1" "${area_w}x${area_h}+${area_x}+${area_y}"
@@ -219,36 +219,28 @@ film() { # NAME STOP
 
 # The same film for a screen that may come and go before its window is found (the
 # opening wipe): film_from_start NAME films the whole screen in the background from
-# then on (or the area CROP names, as import's -crop takes it), and film_end stops it
-# and crops its frames to the client area (located meanwhile) into $frames.
+# then on (or the area CROP names, WxH+X+Y), and film_end stops it and crops its
+# frames to the client area (located meanwhile) into $frames.
 film_from_start() { # NAME [CROP]
     film_name=$1 film_crop=${2:-} film_seen=-1
     rm -f "$work/film-end"
-    (
-        i=0
-        until [ -e "$work/film-end" ]; do
-            import -window root ${film_crop:+-crop "$film_crop" +repage} -quality 10 \
-                "$work/film-frame.png" || exit 1
-            mv "$work/film-frame.png" "$work/$film_name-$i.png" # whole frames only
-            i=$((i + 1))
-        done
-    ) &
+    python3 "$repo/tests/e2e/film.py" "$work/$film_name" "$work/film-end" $film_crop &
     filmer=$!
 }
 # The newest whole frame of the running film in $frame; false while there is none.
 newest_frame() {
-    while [ -e "$work/$film_name-$((film_seen + 1)).png" ]; do film_seen=$((film_seen + 1)); done
-    [ "$film_seen" -ge 0 ] && frame=$work/$film_name-$film_seen.png
+    while [ -e "$work/$film_name-$((film_seen + 1)).ppm" ]; do film_seen=$((film_seen + 1)); done
+    [ "$film_seen" -ge 0 ] && frame=$work/$film_name-$film_seen.ppm
 }
 film_end() {
     local i=0
     touch "$work/film-end"
-    wait "$filmer" || fail "screenshot failed"
+    wait "$filmer" || fail "the film failed"
     frames=()
-    while [ -e "$work/$film_name-$i.png" ]; do
-        frame=$work/$film_name-$i.png
+    while [ -e "$work/$film_name-$i.ppm" ]; do
+        frame=$work/$film_name-$i.ppm
         [ -n "$film_crop" ] ||
-            mogrify -crop "${area_w}x${area_h}+${area_x}+${area_y}" +repage -quality 10 "$frame"
+            mogrify -crop "${area_w}x${area_h}+${area_x}+${area_y}" +repage "$frame"
         frames+=("$frame")
         i=$((i + 1))
     done
@@ -262,7 +254,7 @@ first_frame() { # NAME CHECK
         frame=${frames[$i]}
         if eval "$2"; then
             found=$i
-            cp "$frame" "$shots/$1.png"
+            convert "$frame" "$shots/$1.png"
             return 0
         fi
     done
