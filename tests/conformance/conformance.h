@@ -49,6 +49,10 @@ void driverRestore();
 // up for upMs. A box nobody scripted is answered No (or Ok), so that a failing test
 // cannot hang: at once on a virtual clock, after a few seconds on a real one.
 void driverAnswerNextBox(int answer, int upMs);
+// The innermost box up now is answered at once with its scripted answer, before its
+// upMs are over: called from a tick inside the box's loop once the test has seen what
+// it waits for, so that upMs is only a budget.
+void driverAnswerOpenBox();
 // The window's picture at client pixel (x, y), 0x00RRGGBB.
 uint32_t driverPixel(int x, int y);
 // Whether the menu item with this command id shows its check mark, as the user sees it.

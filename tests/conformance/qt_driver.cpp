@@ -38,6 +38,7 @@ constexpr int unscriptedBoxMs = 3000; // a box nobody expected is closed with Es
 std::deque<Scripted> script;
 std::vector<OpenBox> openBoxes;
 QTimer* boxPoll = nullptr;
+bool answerNow = false; // driverAnswerOpenBox: the box on top is answered at the next poll
 
 void pollBoxes() {
     QWidget* top = QApplication::activeModalWidget();
@@ -55,7 +56,8 @@ void pollBoxes() {
         openBoxes.back().up.start();
         return;
     }
-    if (known->up.elapsed() < known->script.upMs) return;
+    if (!answerNow && known->up.elapsed() < known->script.upMs) return;
+    answerNow = false;
     Qt::Key key = known->script.answer == AnswerNo ? Qt::Key_Escape : Qt::Key_Return;
     known->box = nullptr;
     QTest::keyClick(top, key);
@@ -87,6 +89,7 @@ void driverReset() {
     qtResetBackend();
     script.clear();
     openBoxes.clear();
+    answerNow = false;
     if (!boxPoll) {
         boxPoll = new QTimer(qApp);
         QObject::connect(boxPoll, &QTimer::timeout, pollBoxes);
@@ -175,6 +178,10 @@ void driverRestore() {
 
 void driverAnswerNextBox(int answer, int upMs) {
     script.push_back({answer, upMs});
+}
+
+void driverAnswerOpenBox() {
+    answerNow = true;
 }
 
 uint32_t driverPixel(int x, int y) {

@@ -163,14 +163,16 @@ TEST_F(Conformance, MinimisedGetsNoPaintsAndRestoringRepaintsAllErased) {
 
 // Rule 5: a box opened from a tick keeps both timers (the opening one too) and the
 // paints their ticks ask for going, drops input aimed at the window, and returns the
-// answer; afterwards input and ticks flow again.
+// answer; afterwards input and ticks flow again. The box is answered once it has seen
+// ten frame ticks, three clock ticks and ten paints (however long a loaded machine
+// takes); one that holds them up is answered when its budget is over, short of them.
 TEST_F(Conformance, BoxRunsTimersAndPaintsDropsInputAndAnswers) {
     struct Counts {
         int frameTicks = 0, clockTicks = 0, paints = 0;
     };
     Counts counts, atOpen, atAnswer;
     int answer = -1;
-    bool boxUp = false, pressed = false;
+    bool boxUp = false, pressed = false, answering = false;
     probe.onTimer = [&](Window w, uintptr_t id) {
         if (id == 1) {
             ++counts.frameTicks;
@@ -180,6 +182,11 @@ TEST_F(Conformance, BoxRunsTimersAndPaintsDropsInputAndAnswers) {
                 driverKey('z');
                 driverClick();
                 driverCommand(7);
+            }
+            if (boxUp && pressed && !answering && counts.frameTicks - atOpen.frameTicks >= 10 &&
+                counts.clockTicks - atOpen.clockTicks >= 3 && probe.paints - atOpen.paints >= 10) {
+                answering = true;
+                driverAnswerOpenBox();
             }
             return;
         }
@@ -194,8 +201,8 @@ TEST_F(Conformance, BoxRunsTimersAndPaintsDropsInputAndAnswers) {
     };
     ASSERT_NE(setTimer(window, 1, 20), 0u);
     ASSERT_NE(setTimer(window, 2, 100), 0u);
-    driverAnswerNextBox(AnswerYes, 600);
-    ASSERT_TRUE(driverRunUntil([&answer] { return answer != -1; }, 6000));
+    driverAnswerNextBox(AnswerYes, 5000);
+    ASSERT_TRUE(driverRunUntil([&answer] { return answer != -1; }, 8000));
     EXPECT_EQ(answer, AnswerYes);
     EXPECT_GE(atAnswer.frameTicks - atOpen.frameTicks, 10);
     EXPECT_GE(atAnswer.clockTicks - atOpen.clockTicks, 3);

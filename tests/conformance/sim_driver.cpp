@@ -68,6 +68,10 @@ void driverAnswerNextBox(int answer, int upMs) {
     simQueueBoxAnswer(answer, uint32_t(upMs));
 }
 
+void driverAnswerOpenBox() {
+    simAnswerOpenBox();
+}
+
 uint32_t driverPixel(int x, int y) {
     return simPixel(x, y);
 }

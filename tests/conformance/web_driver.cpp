@@ -25,6 +25,7 @@ EM_JS(void, pageDriverStart, (int unscriptedMs), {
     const driver = globalThis.kelmoraDriver || (globalThis.kelmoraDriver = {});
     driver.script = [];
     driver.open = [];
+    driver.answerNow = false; // driverAnswerOpenBox: the box on top is answered at the next poll
     if (driver.poll) return;
     // Only the box on top takes its turn, as only it has the user's attention.
     driver.poll = setInterval(() => {
@@ -37,7 +38,8 @@ EM_JS(void, pageDriverStart, (int unscriptedMs), {
             driver.open.push({ box: top, answer: next.answer, upMs: next.upMs, since: performance.now() });
             return;
         }
-        if (known.done || performance.now() - known.since < known.upMs) return;
+        if (known.done || (!driver.answerNow && performance.now() - known.since < known.upMs)) return;
+        driver.answerNow = false;
         known.done = true;
         const buttons = top.querySelectorAll(".box-buttons button");
         (known.answer === 7 && buttons.length > 1 ? buttons[1] : buttons[0]).click();
@@ -50,6 +52,7 @@ EM_JS(void, pageDriverStop, (), {
 EM_JS(void, pageScriptBox, (int answer, int upMs), {
     globalThis.kelmoraDriver.script.push({ answer, upMs });
 });
+EM_JS(void, pageAnswerOpenBox, (), { globalThis.kelmoraDriver.answerNow = true; });
 EM_JS(int, pageFrameShown, (), { return document.getElementById("frame").hidden ? 0 : 1; });
 EM_JS(void, pageKey, (int c), {
     const key = String.fromCharCode(c);
@@ -162,6 +165,10 @@ void driverRestore() {
 
 void driverAnswerNextBox(int answer, int upMs) {
     pageScriptBox(answer, upMs);
+}
+
+void driverAnswerOpenBox() {
+    pageAnswerOpenBox();
 }
 
 uint32_t driverPixel(int x, int y) {

@@ -38,6 +38,7 @@ constexpr int unscriptedBoxMs = 3000; // a box nobody expected is answered No (o
 std::mutex boxLock;
 std::deque<Scripted> script;
 std::vector<OpenBox> openBoxes;
+bool answerNow = false; // driverAnswerOpenBox: the newest box not yet answered goes next
 DWORD mainThread = 0;
 std::wstring className; // the probe's class, unregistered after each test
 
@@ -68,6 +69,11 @@ void watchBoxes() {
         std::lock_guard<std::mutex> hold(boxLock);
         std::erase_if(openBoxes, [](const OpenBox& open) { return !IsWindow(open.box); });
         EnumThreadWindows(mainThread, noteBox, 0);
+        for (auto open = openBoxes.rbegin(); answerNow && open != openBoxes.rend(); ++open)
+            if (!open->answered) {
+                open->script.upMs = 0;
+                answerNow = false;
+            }
         for (OpenBox& open : openBoxes) {
             if (open.answered || GetTickCount() - open.seen < DWORD(open.script.upMs)) continue;
             int answer = open.script.answer;
@@ -109,6 +115,7 @@ void driverInit(int&, char**) {
 void driverReset() {
     std::lock_guard<std::mutex> hold(boxLock);
     script.clear();
+    answerNow = false;
 }
 
 void driverTearDown() {
@@ -183,6 +190,11 @@ void driverRestore() {
 void driverAnswerNextBox(int answer, int upMs) {
     std::lock_guard<std::mutex> hold(boxLock);
     script.push_back({answer, upMs});
+}
+
+void driverAnswerOpenBox() {
+    std::lock_guard<std::mutex> hold(boxLock);
+    answerNow = true;
 }
 
 uint32_t driverPixel(int x, int y) {

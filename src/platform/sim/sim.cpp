@@ -173,6 +173,10 @@ void simQueueBoxAnswer(int answer, uint32_t upMs) {
     sim.boxScript.push_back({answer, upMs});
 }
 
+void simAnswerOpenBox() {
+    if (sim.boxDepth > 0) sim.answerOpenBox = true;
+}
+
 // ---- Resources ----
 
 Font createFont(int height, int width, int weight, int charset, const char* face) {

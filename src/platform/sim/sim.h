@@ -70,6 +70,9 @@ uint32_t simPictureColour(const char* name);
 // nested loop runs timers and paints meanwhile). Unscripted boxes answer No (Yes/No)
 // or Ok at once. AnswerNone means the box could not be shown.
 void simQueueBoxAnswer(int answer, uint32_t upMs = 0);
+// The innermost box up now is answered at once (from a tick inside its loop), before
+// its upMs are over: a user who answers as soon as something is seen.
+void simAnswerOpenBox();
 
 // ---- Driving ----
 // Events go to the procedure of the registered window class, as on every backend.

@@ -61,11 +61,12 @@ struct SimScriptedBox {
 
 struct SimState {
     SimConfig config;
-    std::string tempDir;       // the temp folder this backend made for recordsDir, if any
-    uint64_t elapsed = 0;      // virtual ms since reset; systemMs() is startMs + elapsed
-    WindowProc proc = nullptr; // the registered class's procedure
-    int dispatchDepth = 0;     // window procedure calls under way
-    int boxDepth = 0;          // message boxes up
+    std::string tempDir;        // the temp folder this backend made for recordsDir, if any
+    uint64_t elapsed = 0;       // virtual ms since reset; systemMs() is startMs + elapsed
+    WindowProc proc = nullptr;  // the registered class's procedure
+    int dispatchDepth = 0;      // window procedure calls under way
+    int boxDepth = 0;           // message boxes up
+    bool answerOpenBox = false; // the innermost box is answered now (simAnswerOpenBox)
 
     // The window
     PlatformWindow windowObject;

@@ -244,15 +244,25 @@ void simPump() {
     }
 }
 
-void simAdvance(uint32_t ms) {
+namespace {
+
+// Virtual time runs on for ms, event by event, or until *stop is set by one of them.
+void advance(uint32_t ms, const bool* stop) {
     uint64_t end = sim.elapsed + ms;
     simPump();
     uint64_t due = 0;
-    while (nextDue(&due) && due <= end) {
+    while (!*stop && nextDue(&due) && due <= end) {
         sim.elapsed = std::max(sim.elapsed, due);
         simPump();
     }
-    sim.elapsed = std::max(sim.elapsed, end);
+    if (!*stop) sim.elapsed = std::max(sim.elapsed, end);
+}
+
+} // namespace
+
+void simAdvance(uint32_t ms) {
+    static const bool never = false;
+    advance(ms, &never);
 }
 
 void simStall(uint32_t ms) {
@@ -338,7 +348,8 @@ int messageBox(Window owner, const char* text, const char* caption, uint32_t sty
     if (script.answer == AnswerNone) return AnswerNone;
     if (scripted) { // the box's own loop: timers and paints go on, input is held off
         ++sim.boxDepth;
-        simAdvance(script.upMs);
+        advance(script.upMs, &sim.answerOpenBox);
+        sim.answerOpenBox = false;
         --sim.boxDepth;
     }
     sim.boxes[index].answer = script.answer;
