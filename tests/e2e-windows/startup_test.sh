@@ -9,8 +9,8 @@ wine_start
 
 # The opening wipe, filmed from the start (it may be over before the window is
 # found): partly black on the way.
-game_start
 film_from_start opening
+game_start
 window=$(wait_window KelmoraTyping) || fail "no main window"
 locate_area "$window"
 top=$(reference top)

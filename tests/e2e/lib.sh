@@ -221,11 +221,18 @@ film() { # NAME STOP
 # opening wipe): film_from_start NAME films the whole screen in the background from
 # then on (or the area CROP names, WxH+X+Y), and film_end stops it and crops its
 # frames to the client area (located meanwhile) into $frames.
+# It returns once the film has its first frame: what comes after the call is filmed.
 film_from_start() { # NAME [CROP]
     film_name=$1 film_crop=${2:-} film_seen=-1
     rm -f "$work/film-end"
-    python3 "$repo/tests/e2e/film.py" "$work/$film_name" "$work/film-end" $film_crop &
+    # Debian's own python3 (./check installs it): a version manager's shim in its place
+    # took half a second to start, seconds on a loaded machine.
+    local python=/usr/bin/python3
+    [ -x "$python" ] || python=python3
+    "$python" "$repo/tests/e2e/film.py" "$work/$film_name" "$work/film-end" $film_crop &
     filmer=$!
+    wait_until 'newest_frame || ! running "$filmer"' && newest_frame ||
+        { touch "$work/film-end"; fail "the film did not start"; }
 }
 # The newest whole frame of the running film in $frame; false while there is none.
 newest_frame() {

@@ -6,8 +6,8 @@ e2e_start
 
 # The wipe, filmed from the start (it may be over before the window is found): some
 # frames are part black and part picture.
-game_start
 film_from_start opening
+game_start
 window=$(wait_window KelmoraTyping) || fail "no main window"
 locate_area "$window"
 top=$(reference top)

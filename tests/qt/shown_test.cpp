@@ -5,6 +5,9 @@
 #include <QElapsedTimer>
 #include <QPaintEvent>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Keeps the region of every paint event the drawing widget gets: what reaches the screen.
@@ -54,23 +57,36 @@ TEST_F(ShownTest, APaintShowsOnlyWhatItDrew) {
 
 // A quiet timer delivers nothing; cleared, it ticks at the next point of the grid it
 // was started on (not at once, not a whole period later), then at its period again.
+// The tick counts as on the grid while it is nearer to the grid point than to a fresh
+// period, later by no more than the loop was held up meanwhile (the longest gap in
+// the ticks of a 10 ms pulse): that is a loaded machine, not the backend.
 TEST_F(ShownTest, QuietTimerTicksAgainOnItsGrid) {
     QElapsedTimer clock;
     clock.start();
+    std::vector<qint64> ticks, pulses;
+    handler = [&](Window w, uint32_t message, uintptr_t wp, intptr_t lp) -> int32_t {
+        if (message == MsgTimer) (wp == 5 ? ticks : pulses).push_back(clock.elapsed());
+        return defaultWindowProc(w, message, wp, lp);
+    };
     ASSERT_NE(setTimer(window, 5, 200), 0u);
+    ASSERT_NE(setTimer(window, 6, 10), 0u);
     quietTimer(window, 5, true);
-    log.clear();
     runFor(530);
-    EXPECT_TRUE(eventsOf(MsgTimer).empty());
+    EXPECT_TRUE(ticks.empty());
     qint64 cleared = clock.elapsed();
+    pulses = {cleared};
     quietTimer(window, 5, false);
     qint64 gridPoint = (cleared / 200 + 1) * 200;
-    ASSERT_TRUE(runUntil([] { return !eventsOf(MsgTimer).empty(); }, 1000));
-    qint64 first = clock.elapsed();
-    EXPECT_GE(first, gridPoint - 1);
-    EXPECT_LT(first, gridPoint + 100);
-    ASSERT_TRUE(runUntil([] { return eventsOf(MsgTimer).size() >= 2; }, 1000));
-    EXPECT_GE(clock.elapsed() - first, 150);
+    ASSERT_TRUE(runUntil([&ticks] { return ticks.size() >= 2; }, 1000));
+    qint64 heldUp = 0; // over the gaps that end after the clear and start before the tick
+    for (size_t i = 1; i < pulses.size() && pulses[i - 1] <= ticks[0]; ++i)
+        heldUp = std::max(heldUp, pulses[i] - pulses[i - 1]);
+    EXPECT_GE(ticks[0], gridPoint - 1);
+    qint64 freshPeriod = cleared + 200; // on the grid: nearer to its point than to this
+    EXPECT_LT(ticks[0], gridPoint + (freshPeriod - gridPoint) / 2 + heldUp)
+        << "the loop held up for " << heldUp << " ms";
+    EXPECT_GE(ticks[1], gridPoint + 150);
+    EXPECT_TRUE(killTimer(window, 6));
     quietTimer(window, 5, true);
     EXPECT_TRUE(killTimer(window, 5)); // stopped while quiet: reported as running
     EXPECT_FALSE(killTimer(window, 5));
