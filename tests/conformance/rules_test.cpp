@@ -221,7 +221,8 @@ TEST_F(Conformance, BoxRunsTimersAndPaintsDropsInputAndAnswers) {
 }
 
 // Rule 5: a box opened from a tick while another box is up runs a loop of its own;
-// each returns its own answer, the inner one first.
+// each returns its own answer, the inner one first. The inner one is answered once
+// two ticks have come under it (its 3 s are a budget).
 TEST_F(Conformance, BoxInsideABoxAnswersInnerFirst) {
     int ticksUnderInner = 0;
     bool innerUp = false;
@@ -230,7 +231,7 @@ TEST_F(Conformance, BoxInsideABoxAnswersInnerFirst) {
         probe.log.push_back("outer answered " + std::to_string(answer));
     };
     probe.onTimer = [&](Window w, uintptr_t) {
-        if (innerUp) ++ticksUnderInner;
+        if (innerUp && ++ticksUnderInner == 2) driverAnswerOpenBox();
         if (logCount("timer 1") != 1) return;
         innerUp = true;
         int answer = messageBox(w, "note", "inner", BoxOk | BoxIconInformation);
@@ -239,7 +240,7 @@ TEST_F(Conformance, BoxInsideABoxAnswersInnerFirst) {
     };
     ASSERT_NE(setTimer(window, 1, 50), 0u);
     driverAnswerNextBox(AnswerYes, 400);
-    driverAnswerNextBox(AnswerOk, 200);
+    driverAnswerNextBox(AnswerOk, 3000);
     driverKey('b');
     ASSERT_TRUE(driverRunUntil([] { return logIndex("outer answered 6") != -1; }, 6000));
     killTimer(window, 1);
