@@ -283,7 +283,7 @@ all_keys="a i u e o k s t n h m y r w g z d b p j f c v q x l 1 2 3 4 5 6 7 8 9 
 # film of the first seconds; then the play screen's orange romaji prompt in rcRomaji
 # (0,110)-(640,170).
 countdown_to_play() { # GAME
-    local game=$1 outside
+    local game=$1
     # Filmed until the play screen's prompt shows: the wipe, the digits and "Start!!"
     # all come before it.
     film start '[ "$(added_colour "$frame" "$game" 0 110 634 60 255 150 0)" -ge 100 ]' ||
@@ -292,8 +292,12 @@ countdown_to_play() { # GAME
     first_frame closing 'between "$(black_share "$frame")" 0.05 1.01' || fail "Enter started no wipe"
     first_frame countdown '[ "$(added_colour "$frame" "$game" 150 150 340 40 255 150 0)" -ge 40 ]' ||
         fail "no orange countdown digit"
-    outside=$(differing "$shots/countdown.png" "$game" 150 150 340 40)
-    [ "$outside" -eq 0 ] || fail "$outside pixels outside the countdown differ from the play picture"
+    # A digit's first frame can be taken between two updates of the screen (seen once
+    # under Wine: 634 pixels, one row of the client area, not yet the play picture's): a
+    # frame of the digit over the bare picture must follow.
+    first_frame countdown '[ "$(added_colour "$frame" "$game" 150 150 340 40 255 150 0)" -ge 40 ] &&
+        [ "$(differing "$frame" "$game" 150 150 340 40)" -eq 0 ]' ||
+        fail "$(differing "$shots/countdown.png" "$game" 150 150 340 40) pixels outside the countdown differ from the play picture"
     first_frame start '[ "$(added_colour "$frame" "$game" 150 150 340 40 255 0 0)" -ge 40 ]' ||
         fail "no red Start!!"
     wait_until '[ "$(added_colour "$(shot playing)" "$game" 0 110 634 60 255 150 0)" -ge 100 ]' ||
