@@ -10,7 +10,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import {
-    serveSite, launchBrowser, openGame, watchFrames, markedFrame, canvasPixels, picture, countColour, differing, waitFor, client, firefox, testTimeout,
+    serveSite, launchBrowser, openGame, watchFrames, markedFrame, canvasPixels, picture, countColour, differing, waitFor, waitForTimeOver, client, firefox, gameTestTimeout,
 } from "./lib.mjs";
 
 const site = process.env.KELMORA_SITE;
@@ -18,7 +18,7 @@ const orange = [255, 150, 0], blue = [0, 0, 255], red = [255, 0, 0], gold = [255
 // Layout rectangles as [x, y, w, h].
 const rcTyped = [0, 170, client.width, 60], rcRomaji = [0, 110, client.width, 60];
 const rcReaction = [340, 320, 200, 30], rcTimeLeft = [180, 360, 120, 30];
-const rcCountdown = [150, 150, 340, 40], rcTimeOver = [150, 230, 340, 40];
+const rcCountdown = [150, 150, 340, 40];
 const rcHiScore = [30, 310, 580, 30], rcBestCombo = [30, 350, 580, 30], rcPressReturn = [60, 330, 520, 30];
 
 const openBox = (page) => page.evaluate(() => {
@@ -26,7 +26,7 @@ const openBox = (page) => page.evaluate(() => {
     return box ? { caption: box.querySelector(".box-caption").textContent, text: box.querySelector(".box-text").textContent } : null;
 });
 
-test("a session from the opening wipe to the records with the game opened again", { timeout: testTimeout }, async () => {
+test("a session from the opening wipe to the records with the game opened again", { timeout: gameTestTimeout }, async () => {
     assert.ok(site, "KELMORA_SITE names the built site");
     const server = await serveSite(site);
     const { browser, close } = await launchBrowser();
@@ -98,7 +98,7 @@ test("a session from the opening wipe to the records with the game opened again"
             const cdp = await page.createCDPSession();
             await cdp.send("Emulation.setVirtualTimePolicy", { policy: "advance" });
         }
-        await waitFor("the red TimeOver", firefox ? 220 : 20, async () => countColour(await canvasPixels(page), rcTimeOver, red, game) >= 100);
+        await waitForTimeOver(page);
         await page.keyboard.press("Enter");
         const beaten = (shot) => countColour(shot, rcHiScore, red, hiscore) >= 100 && countColour(shot, rcBestCombo, red, hiscore) >= 100;
         const records = await waitFor("the records screen with the beaten records in red", 20, async () => {

@@ -10,6 +10,8 @@
 //                             the page's start, the first to show each mark kept;
 //                             markedFrame(page, name) gives it, like canvasPixels
 //   canvasPixels(page)        the canvas' RGBA pixels {width, height, data}
+//   rectPixels(page, rect)    one layout rectangle's pixels, read in the page
+//   waitForTimeOver(page)     the red TimeOver, for as long as the game's clock counts
 //   picture(name)             res/NAME.bmp as {width, height, rgb(x, y)}
 //   drawing(name, scale)      res/NAME@SCALEx.png, the same way
 //   titleShown2x(page)        the canvas is the whole title from its 2x drawing
@@ -49,6 +51,9 @@ export const firefox = process.env.KELMORA_BROWSER === "firefox";
 // A test's own cap, just under ctest's (180 s in Chromium, 300 s in Firefox): a loaded
 // machine may take long over a test that passes; a wait that fails says so sooner.
 export const testTimeout = firefox ? 280000 : 170000;
+// A test that plays a whole game: in Firefox the two minutes pass in real time, and
+// longer on a starved CPU (ctest allows 660 s there).
+export const gameTestTimeout = firefox ? 640000 : testTimeout;
 export async function launchBrowser(options = {}) {
     if (firefox) return launchFirefox(options);
     const executablePath = execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
@@ -115,6 +120,11 @@ export async function openGame(browser, url, page) {
         if (message.type() === "error") page.errors.push(message.text());
     });
     page.on("dialog", (dialog) => dialog.accept()); // the browser's "leave the page?"
+    // A rejection nobody handled, told with its stack and the page's address: once, on
+    // a loaded machine, Firefox reported a fetch's as a page error with neither. (A
+    // page error with no such line came from outside the page's scripts.)
+    await page.evaluateOnNewDocument(() => window.addEventListener("unhandledrejection", (event) =>
+        console.error(`unhandled rejection in ${location.href}: ${event.reason}\n${event.reason?.stack || "(no stack)"}`)));
     await page.goto(url);
     return page;
 }
@@ -188,6 +198,51 @@ export async function canvasPixels(page) {
 function pixelsOf({ width, height, base64 }) {
     const data = Buffer.from(base64, "base64");
     return { width, height, data, rgb: (x, y) => [...data.subarray((y * width + x) * 4, (y * width + x) * 4 + 3)] };
+}
+
+// The layout pixels of rect [x, y, w, h], each the device pixel at its centre, picked
+// out in the page: a few kilobytes where canvasPixels moves the whole canvas (8 MB on
+// a phone), for a check repeated over a long wait beside the game. rgb(x, y) takes
+// layout coordinates inside rect; key is the pixels as one string, to compare.
+export async function rectPixels(page, rect) {
+    const base64 = await page.evaluate((rect, layoutWidth) => {
+        const canvas = document.getElementById("client"), ratio = canvas.width / layoutWidth;
+        const [x0, y0, w, h] = rect, left = Math.floor(x0 * ratio), top = Math.floor(y0 * ratio);
+        const width = Math.floor((x0 + w - 0.5) * ratio) - left + 1, height = Math.floor((y0 + h - 0.5) * ratio) - top + 1;
+        const data = canvas.getContext("2d").getImageData(left, top, width, height).data, out = new Uint8Array(w * h * 3);
+        for (let y = 0; y < h; ++y)
+            for (let x = 0; x < w; ++x) {
+                const from = ((Math.floor((y0 + y + 0.5) * ratio) - top) * width + Math.floor((x0 + x + 0.5) * ratio) - left) * 4;
+                out.set(data.subarray(from, from + 3), (y * w + x) * 3);
+            }
+        let binary = "";
+        for (let i = 0; i < out.length; i += 0x8000) binary += String.fromCharCode(...out.subarray(i, i + 0x8000));
+        return btoa(binary);
+    }, rect, client.width);
+    const data = Buffer.from(base64, "base64"), [x0, y0, w] = rect;
+    return { key: base64, rgb: (x, y) => [...data.subarray(((y - y0) * w + x - x0) * 3, ((y - y0) * w + x - x0) * 3 + 3)] };
+}
+
+// Time over, awaited for as long as the game's clock ("残り n秒") still changes: on a
+// starved CPU the one-second ticks come late and late ones fold into one (the game's
+// rule), so its two minutes take longer than two; a clock that stands still for the
+// shared patience fails the wait. Polled with rectPixels, light beside the game.
+const rcTimeLeft = [180, 360, 120, 30], rcTimeOver = [150, 230, 340, 40];
+export async function waitForTimeOver(page) {
+    const game = picture("game");
+    let clock = null, moved = Date.now(), failure = null;
+    for (;;) {
+        try {
+            if (countColour(await rectPixels(page, rcTimeOver), rcTimeOver, [255, 0, 0], game) >= 100) return;
+            const left = (await rectPixels(page, rcTimeLeft)).key;
+            if (left !== clock) [clock, moved] = [left, Date.now()];
+        } catch (error) {
+            failure = error;
+        }
+        if (Date.now() - moved > patience * 1000)
+            throw new Error(`timed out waiting for the red TimeOver: the game's clock stood still for ${patience} s${failure ? ` (last: ${failure.message})` : ""}`);
+        await new Promise((resolve) => setTimeout(resolve, 200));
+    }
 }
 
 const pictures = new Map();

@@ -8,7 +8,8 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
 import {
-    serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, blackShare, titleShown2x, waitFor, client, firefox, testTimeout,
+    serveSite, launchBrowser, openGame, canvasPixels, picture, countColour, differing, blackShare, titleShown2x, waitFor, waitForTimeOver, rectPixels, client, firefox,
+    gameTestTimeout,
 } from "./lib.mjs";
 
 const site = process.env.KELMORA_SITE;
@@ -17,27 +18,24 @@ const rcPressReturn = [60, 330, 520, 30], rcRomaji = [0, 110, 634, 60], rcTyped 
 const rcReaction = [340, 320, 200, 30];
 const letters = "abcdefghijklmnopqrstuvwxyz";
 
-// The canvas at layout pixels: the device pixel at each one's centre.
-async function layoutPixels(page) {
-    const shot = await canvasPixels(page), ratio = shot.width / client.width;
-    return { ...shot, rgb: (x, y) => shot.rgb(Math.floor((x + 0.5) * ratio), Math.floor((y + 0.5) * ratio)) };
-}
 const onTitle = async (page) => differing(await canvasPixels(page), picture("top"), rcPressReturn, true) === 0;
 const shownAfterWipe = async (page) => blackShare(await canvasPixels(page)) < 0.02;
-const playing = async (page) => countColour(await layoutPixels(page), rcRomaji, orange, picture("game")) >= 100;
+const playing = async (page) => countColour(await rectPixels(page, rcRomaji), rcRomaji, orange, picture("game")) >= 100;
 // Letters through type(letter) until the game shows one: the blue echo or the red MISS!.
 async function lettersReachTheGame(page, type) {
     const game = picture("game");
     for (const letter of letters) {
         await type(letter);
         await new Promise((resolve) => setTimeout(resolve, 60));
-        const shot = await layoutPixels(page);
-        if (countColour(shot, rcTyped, blue, game) > 0 || countColour(shot, rcReaction, red, game) >= 30) return true;
+        if (countColour(await rectPixels(page, rcTyped), rcTyped, blue, game) > 0 ||
+            countColour(await rectPixels(page, rcReaction), rcReaction, red, game) >= 30)
+            return true;
     }
     return false;
 }
 // The share of layout pixels of the window's top rows (no text there) that are
 // close to the picture's.
+const rcTopRows = [0, 0, client.width, 100];
 function likeness(shot, ref) {
     let like = 0;
     for (let y = 0; y < 100; ++y)
@@ -59,7 +57,7 @@ function assertOnScreen(boxes, width, height) {
         assert.ok(left >= 0 && right <= width && top >= 0 && bottom <= height, `${id} is off the screen: ${[left, right, top, bottom]}`);
 }
 
-test("the input method on, a phone with a soft keyboard, a large screen, the page from disk", { timeout: testTimeout }, async (t) => {
+test("the input method on, a phone with a soft keyboard, a large screen, the page from disk", { timeout: gameTestTimeout }, async (t) => {
     assert.ok(site, "KELMORA_SITE names the built site");
     const server = await serveSite(site);
     const { browser, close } = await launchBrowser();
@@ -128,13 +126,12 @@ test("the input method on, a phone with a soft keyboard, a large screen, the pag
             // the soft keyboard's Enter (a keydown, as soft keyboards send it) leads from
             // time over to the records.
             if (cdp) await cdp.send("Emulation.setVirtualTimePolicy", { policy: "advance" });
-            const rcTimeOver = [150, 230, 340, 40];
-            await waitFor("the red TimeOver", firefox ? 220 : 20, async () => countColour(await layoutPixels(page), rcTimeOver, red, picture("game")) >= 100);
+            await waitForTimeOver(page);
             if (cdp)
                 for (const type of ["keyDown", "keyUp"])
                     await cdp.send("Input.dispatchKeyEvent", { type, key: "Enter", code: "Enter", windowsVirtualKeyCode: 13, text: type === "keyDown" ? "\r" : undefined });
             else await page.keyboard.press("Enter");
-            await waitFor("the records screen", 20, async () => likeness(await layoutPixels(page), picture("hiscore")) > 0.9);
+            await waitFor("the records screen", 20, async () => likeness(await rectPixels(page, rcTopRows), picture("hiscore")) > 0.9);
             await page.close();
         });
 
