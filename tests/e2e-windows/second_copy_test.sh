@@ -27,14 +27,14 @@ wait_exit "$second"
 [ "$exit_code" -eq 0 ] || fail "the second copy ended with $exit_code"
 running "$first" || fail "the first copy ended with the second"
 
+# Back to the first copy as a player goes back: a click on its caption, which Wine
+# draws in the active blue once the copy has taken the activation (keys go to the
+# active window; a Return sent before may go nowhere).
+xdotool mousemove $((win_x + 400)) $((area_y - 30)) click 1
+wait_until '[ "$(count_exact "$(screen_shot first-copy)" $((win_x + 320)) $((area_y - 34)) 200 8 50 150 250)" -ge 1200 ]' ||
+    fail "the first copy's caption is not drawn active after a click on it"
 keys Return
-# Filmed until the countdown's bare play picture: the wipe comes before it.
-game=$(reference game)
-film closing '[ "$(differing "$frame" "$game" 150 150 340 40)" -eq 0 ]' ||
-    fail "the first copy no longer starts a game"
-found=0
-first_frame closing 'between "$(black_share "$frame")" 0.05 1.01' ||
-    fail "the first copy no longer starts a game"
+countdown_to_play "$(reference game)"
 esc_yes "$first"
 [ "$exit_code" -eq 0 ] || fail "the first copy ended with $exit_code"
 echo "second copy warned and left with 0; the first went on"
