@@ -120,11 +120,13 @@ export async function openGame(browser, url, page) {
         if (message.type() === "error") page.errors.push(message.text());
     });
     page.on("dialog", (dialog) => dialog.accept()); // the browser's "leave the page?"
-    // A rejection nobody handled, told with its stack and the page's address: once, on
-    // a loaded machine, Firefox reported a fetch's as a page error with neither. (A
-    // page error with no such line came from outside the page's scripts.)
-    await page.evaluateOnNewDocument(() => window.addEventListener("unhandledrejection", (event) =>
-        console.error(`unhandled rejection in ${location.href}: ${event.reason}\n${event.reason?.stack || "(no stack)"}`)));
+    // Firefox reports a rejection nobody handled as a page error that may lack its stack
+    // and address (once, on a loaded machine, a fetch's had neither): there the page
+    // logs each with both. A page error with no such line came from outside the page's
+    // scripts. (Chromium's page errors have both.)
+    if (firefox)
+        await page.evaluateOnNewDocument(() => window.addEventListener("unhandledrejection", (event) =>
+            console.error(`unhandled rejection in ${location.href}: ${event.reason}\n${event.reason?.stack || "(no stack)"}`)));
     await page.goto(url);
     return page;
 }
