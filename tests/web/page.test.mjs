@@ -70,6 +70,22 @@ test("the page: HiDPI canvas, the menu bar's rules, a second tab refused", { tim
         assert.equal(question.text, "ログアウトする？");
         await page.click("dialog.box button:last-child"); // いいえ
         await waitFor("the box to go", 3, async () => !(await openBox(page)));
+        // A key typed after the answer, before the game has closed the box (both in one
+        // turn of the page here; a loaded machine can make it so), reaches the window.
+        await page.keyboard.down("Alt");
+        await page.keyboard.press("z");
+        await page.keyboard.up("Alt");
+        await waitFor("the close question again", 3, () => openBox(page));
+        await page.evaluate(() => {
+            const box = document.querySelector("dialog.box[open]");
+            box.dataset.answered = "";
+            box.querySelector("button:last-child").click();
+            document.activeElement.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", code: "Escape", keyCode: 27, bubbles: true, cancelable: true }));
+        });
+        assert.equal(await waitFor("the Esc typed ahead to ask again", 3, () => page.evaluate(() =>
+            document.querySelector("dialog.box[open]:not([data-answered]) .box-text")?.textContent)), "ログアウトする？");
+        await page.click("dialog.box button:last-child");
+        await waitFor("the box to go", 3, async () => !(await openBox(page)));
 
         // A second tab: the second-copy warning, then the page says the game runs elsewhere.
         const second = await openGame(browser, server.url);

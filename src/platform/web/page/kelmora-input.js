@@ -229,7 +229,9 @@ Object.assign(kelmoraPage, (() => {
         if (code < 0x80) return code === 127 ? [] : [code];
         return cp932Bytes(character);
     }
-    const overlay = () => boxes.size > 0 || page.over();
+    // A box that has its answer takes no more keys: those typed before the backend has
+    // closed it go to the window, as Windows queues them for after the box.
+    const overlay = () => [...boxes.values()].some((box) => !box.answer) || page.over();
 
     function onKeyDown(event) {
         if (overlay() || !page.running()) return; // a box takes its own keys
@@ -285,6 +287,7 @@ Object.assign(kelmoraPage, (() => {
         const id = nextBox++;
         const box = { dialog: document.createElement("dialog"), answer: 0 };
         const answer = (value) => {
+            if (box.answer) return; // the first answer holds
             box.answer = value;
             wake();
         };
