@@ -79,6 +79,31 @@ const kelmoraPage = (() => {
         ]).then(() => removeRunDependency("kelmora-start"));
     }
 
+    // The game's code, compiled as it streams in. A stream that fails (a network that
+    // drops it half way) is fetched again whole; only a load that fails both ways stops
+    // the game, and the page says so. (emscripten's own loader leaves a fetch that
+    // fails unhandled, and its page saying "loading" for ever.)
+    // Asked while emscripten's script runs: the code is the file of its name, .wasm.
+    function instantiate(imports, receive) {
+        const file = document.currentScript.src.replace(/\.js$/, ".wasm");
+        const whole = async () => {
+            const response = await fetch(file);
+            if (!response.ok) throw new Error(`HTTP ${response.status}`);
+            return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+        };
+        WebAssembly.instantiateStreaming(fetch(file), imports)
+            .catch((error) => {
+                console.warn(`kelmora-typing: ${file} not streamed (${error}); fetching it whole`);
+                return whole();
+            })
+            .then((result) => receive(result.instance, result.module), (error) => {
+                console.error(`kelmora-typing: ${file} not loaded (${error})`);
+                $("loading").hidden = true;
+                $("load-failed").hidden = false;
+            });
+        return {}; // the exports come to receive
+    }
+
     // ---- The event queue, waiting and yielding ----
     function post(message, wParam, lParam) {
         queue.push([message, wParam | 0, lParam | 0]);
@@ -397,7 +422,7 @@ const kelmoraPage = (() => {
     });
 
     return {
-        start, nextEvent, wait, yieldTurn,
+        start, instantiate, nextEvent, wait, yieldTurn,
         decode: (heap, at) => {
             let end = at;
             while (heap[end]) ++end;
@@ -413,6 +438,7 @@ const kelmoraPage = (() => {
 
 var Module = {
     preRun: [kelmoraPage.start],
+    instantiateWasm: kelmoraPage.instantiate,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
 };
