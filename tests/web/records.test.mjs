@@ -146,13 +146,16 @@ async function recordsMask(page) {
 }
 const unlike = (a, b) => [...a].filter((bit, i) => bit !== b[i]).length;
 
+// The page's own timing of its last read or save of the records ("read", "saved"), in ms.
+const lastTimed = (page, what) =>
+    page.evaluate((name) => performance.getEntriesByName(name).at(-1)?.duration, `kelmora-typing: records ${what}`);
+
 // Title, records screen, reset, close: what the player met on the way. Once the
 // title shows, another tab's records may be written (meanwhile).
 async function session(page, meanwhile) {
     const top = picture("top");
-    const started = Date.now();
     await waitFor("the title", 15, async () => differing(await canvasPixels(page), top, rcPressReturn, true) === 0);
-    const seen = { titleMs: Date.now() - started, note: await note(page) };
+    const seen = { readMs: await lastTimed(page, "read"), note: await note(page) };
     if (meanwhile) await seed(page, { entries: meanwhile });
     await page.keyboard.press(" ");
     seen.records = await recordsMask(page);
@@ -164,9 +167,8 @@ async function session(page, meanwhile) {
         await boxSaying(page, question);
         await page.keyboard.press("Enter");
     }
-    const yes = Date.now();
     await boxSaying(page, "キミってそういう人だったんだね");
-    seen.resetSaveMs = Date.now() - yes;
+    seen.resetSaveMs = await lastTimed(page, "saved");
     seen.noteAfterReset = await note(page);
     await page.keyboard.press("Enter");
     await page.keyboard.press("Escape");
@@ -245,14 +247,14 @@ test("the records when IndexedDB fails", { timeout: 280000 }, async (t) => {
             await t.test(entry.name, async () => {
                 const seen = await play(entry);
                 assert.equal(seen.note, entry.note, "the note under the window at the start");
-                // A store that never opens holds the title for the open's budget (5 s), no
-                // longer: with 10 s for a start on two loaded cores (up to 11 s seen).
-                assert.ok(seen.titleMs < 15000, `the title took ${seen.titleMs} ms`);
+                // A store that never opens holds the start for the open's budget (5 s), no
+                // longer: the page's own timing, with 3 s for its turns on a loaded machine.
+                assert.ok(seen.readMs < 8000, `reading the records held the start ${Math.round(seen.readMs)} ms`);
                 if (entry.shown) assert.ok(unlike(seen.records, shownRecords.records) < 40, "the stored records are not shown");
                 if (entry.kept === false) assert.ok(unlike(seen.records, blank.records) < 40, "records shown that were not read");
                 // A write that never ends holds the game for the write's budget (3 s), no
                 // longer, with 5 s for a loaded machine.
-                if (entry.quick) assert.ok(seen.resetSaveMs < 8000, `the reset's save held the game ${seen.resetSaveMs} ms`);
+                if (entry.quick) assert.ok(seen.resetSaveMs < 8000, `the reset's save held the game ${Math.round(seen.resetSaveMs)} ms`);
                 const told = entry.failedSaves || entry.kept === false;
                 // A failed save is told: the note (unless it already said why), a box at the
                 // close, the ended page; a good one says the records are saved.

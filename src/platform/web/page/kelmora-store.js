@@ -121,7 +121,14 @@ const kelmoraStore = (() => {
         else if (FS.analyzePath(path).exists) FS.unlink(path);
     }
 
+    // How long the records held the start, and each save the game, goes to the page's
+    // performance timeline ("kelmora-typing: records read", "...: records saved").
     async function load() {
+        const began = performance.now();
+        await read();
+        performance.measure("kelmora-typing: records read", { start: began });
+    }
+    async function read() {
         FS.mkdir(folder);
         try {
             db = await withBudget(openDb(), openMs, "IndexedDB did not open");
@@ -177,7 +184,9 @@ const kelmoraStore = (() => {
     // After the INI code changed the file in memory (iniFailure: why it could not):
     // "" once IndexedDB has the new bytes; else why not, the file in memory put back.
     async function save(iniFailure) {
+        const began = performance.now();
         const failure = await saveBytes(iniFailure).catch((error) => `records not saved: ${words(error)}`);
+        performance.measure("kelmora-typing: records saved", { start: began });
         lastSave = failure || "ok";
         if (failure) {
             mirror(known);
