@@ -36,7 +36,11 @@ void driverClick();                   // the left button inside the client area
 void driverCommand(uint16_t command); // the menu item with this command id chosen
 void driverCloseButton();             // the caption's close button
 // Time: runs the loop (real or virtual time) for ms, or until condition holds, at
-// most timeoutMs; returns condition().
+// most timeoutMs; returns condition(). On a real clock (Qt, Win32, the browser) the
+// most is never under realClockPatienceMs: a starved machine may take far longer than
+// the program needs (a box-in-box wait of 3.5 s outlasted 6 s on a shared CPU), and
+// every such wait is asserted to come true, so the patience costs only a failing run.
+constexpr int realClockPatienceMs = 60000;
 void driverRunFor(int ms);
 bool driverRunUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
 // The machine busy for ms: nothing is dispatched meanwhile. Called from inside the

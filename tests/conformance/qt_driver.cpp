@@ -8,6 +8,8 @@
 
 #include <platform/qt/qt_testing.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -156,6 +158,7 @@ void driverRunFor(int ms) {
 }
 
 bool driverRunUntil(const std::function<bool()>& condition, int timeoutMs) {
+    timeoutMs = std::max(timeoutMs, realClockPatienceMs);
     QElapsedTimer clock;
     clock.start();
     while (!condition() && clock.elapsed() < timeoutMs)

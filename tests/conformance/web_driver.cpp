@@ -13,6 +13,7 @@
 #include <emscripten.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -145,7 +146,7 @@ void driverRunFor(int ms) {
 }
 
 bool driverRunUntil(const std::function<bool()>& condition, int timeoutMs) {
-    return webRunUntil(condition, timeoutMs);
+    return webRunUntil(condition, std::max(timeoutMs, realClockPatienceMs));
 }
 
 void driverStall(int ms) {

@@ -12,6 +12,7 @@
 
 #include <platform/win32/win32_testing.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -168,6 +169,7 @@ void driverRunFor(int ms) {
 }
 
 bool driverRunUntil(const std::function<bool()>& condition, int timeoutMs) {
+    timeoutMs = std::max(timeoutMs, realClockPatienceMs);
     DWORD start = GetTickCount();
     while (!condition() && GetTickCount() - start < DWORD(timeoutMs))
         if (!dispatchOne()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
