@@ -89,6 +89,9 @@ if(KELMORA_TESTS)
     add_test(NAME e2e.${name} COMMAND ${script} $<TARGET_FILE:kelmora-typing>)
     set_tests_properties(e2e.${name} PROPERTIES
       ENVIRONMENT "KELMORA_HEPBURN_KEYS=$<TARGET_FILE:kelmora-hepburn-keys>;KELMORA_FIXED_TIME=$<TARGET_FILE:kelmora-e2e-fixed-time>")
-    set_tests_properties(e2e.${name} PROPERTIES LABELS e2e TIMEOUT 180)
+    # The timeout is a backstop for a test that hangs: each of its waits fails on its
+    # own, saying what it saw, after the patience. A loaded machine makes a test four
+    # or five times slower than on an idle one (the spellings game: 40 s, 182 s seen).
+    set_tests_properties(e2e.${name} PROPERTIES LABELS e2e TIMEOUT 600)
   endforeach()
 endif()

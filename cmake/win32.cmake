@@ -110,7 +110,9 @@ if(KELMORA_TESTS)
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME windows-e2e.${name} COMMAND ${script} $<TARGET_FILE:kelmora-typing>
       ${KELMORA_MSI})
-    set_tests_properties(windows-e2e.${name} PROPERTIES LABELS windows-e2e TIMEOUT 300
+    # A backstop for a hang, as for the Linux end-to-end tests (the spellings game
+    # under Wine took 185 s on a loaded machine).
+    set_tests_properties(windows-e2e.${name} PROPERTIES LABELS windows-e2e TIMEOUT 600
       SKIP_RETURN_CODE 77)
     if(NOT name MATCHES "^(game|exe|fonts|players_files)_test$")
       set_tests_properties(windows-e2e.${name} PROPERTIES RESOURCE_LOCK wine-prefix)

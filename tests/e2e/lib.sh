@@ -30,6 +30,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 area_w=634 # the client area: clientAreaWidth by clientAreaHeight of platform.h
 area_h=434
 patience=${KELMORA_E2E_PATIENCE:-60}
+started_ms=$(($(date +%s%N) / 1000000))
 
 fail() {
     echo "FAIL: $*" >&2
@@ -208,6 +209,7 @@ shot() {
 # Fails (returns 1) when STOP has not held within $patience seconds.
 film() { # NAME STOP
     local end=$(($(date +%s%N) / 1000000 + ${within:-$patience} * 1000)) held=1
+    waiting_at
     film_from_start "$1" "${area_w}x${area_h}+${area_x}+${area_y}"
     while [ $(($(date +%s%N) / 1000000)) -lt "$end" ]; do
         sleep 1
@@ -475,9 +477,19 @@ wait_exit() {
 # screenshots is slow on a loaded machine, so the tries are not counted.
 wait_until() {
     local end=$(($(date +%s%N) / 1000000 + ${within:-$patience} * 1000))
+    waiting_at
     while :; do
         eval "$1" && return 0
         [ $(($(date +%s%N) / 1000000)) -lt "$end" ] || return 1
         sleep 0.05
     done
+}
+
+# A line on stderr (some waits answer on stdout) for each wait: the seconds since the
+# test began, and the script's line and the call there that waits. ctest ends a test
+# that outlasts its timeout without a word from it; this says how far it came.
+waiting_at() {
+    local n=${#BASH_LINENO[@]}
+    echo "[$((($(date +%s%N) / 1000000 - started_ms) / 1000)) s] waiting:" \
+        "${BASH_SOURCE[n - 1]##*/} line ${BASH_LINENO[n - 2]}, ${FUNCNAME[n - 2]}" >&2
 }
