@@ -28,14 +28,14 @@ wine_prefix() {
     local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
     local face
     for face in "MS Gothic" "MS UI Gothic" "MS PGothic" "ＭＳ ゴシック" "ＭＳ Ｐゴシック"; do
-        wine reg add "$key" /v "$face" /t REG_SZ /d IPAGothic /f >/dev/null 2>&1
+        wine reg add "$key" /v "$face" /t REG_SZ /d IPAGothic /f >/dev/null
     done
     for face in "MS Mincho" "MS PMincho" "ＭＳ 明朝" "ＭＳ Ｐ明朝"; do
-        wine reg add "$key" /v "$face" /t REG_SZ /d IPAMincho /f >/dev/null 2>&1
+        wine reg add "$key" /v "$face" /t REG_SZ /d IPAMincho /f >/dev/null
     done
-    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1024x768 /f \
-        >/dev/null 2>&1
+        >/dev/null
     # The desktop wineboot started ignores settings made after it: start afresh.
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
