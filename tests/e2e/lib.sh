@@ -209,7 +209,6 @@ shot() {
 # Fails (returns 1) when STOP has not held within $patience seconds.
 film() { # NAME STOP
     local end=$(($(date +%s%N) / 1000000 + ${within:-$patience} * 1000)) held=1
-    waiting_at
     film_from_start "$1" "${area_w}x${area_h}+${area_x}+${area_y}"
     while [ $(($(date +%s%N) / 1000000)) -lt "$end" ]; do
         sleep 1
